@@ -1,0 +1,116 @@
+#include "console/output.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+
+#include "console/number_text.h"
+#include "console/termination.h"
+
+namespace thermocheck {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+/// The items of one record, built whole before it is written. An item is placed while its width
+/// is less than the room left; one that does not fit is cut to that room less one column.
+class RecordItems {
+ public:
+  void add(std::string_view item) {
+    if (room_ <= 1) return;
+    const std::size_t width = std::min(item.size(), room_ - 1);
+    std::copy_n(item.begin(), width, chars_.begin() + static_cast<std::ptrdiff_t>(length_));
+    length_ += width;
+    room_ -= width;
+  }
+  std::string_view view() const { return {chars_.data(), length_}; }
+
+ private:
+  std::array<char, kLineRoom> chars_{};
+  std::size_t length_ = 0;
+  std::size_t room_ = kLineRoom;
+};
+
+/// The report number for a record write that failed with `error`; 0 when the failure is one
+/// that is ignored.
+int write_error_number(int error) {
+  switch (error) {
+    case ENOSPC:
+#if defined(EDQUOT) && EDQUOT != ENOSPC
+    case EDQUOT:
+#endif
+      return 6422;
+    case EBADF:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return 6421;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void ConsoleOutput::write_message(std::string_view text) {
+  RecordItems items;
+  items.add(text);
+  write_record(items.view());
+}
+
+void ConsoleOutput::write_numbers(std::span<const float> values) {
+  RecordItems items;
+  bool first = true;
+  for (const float value : values) {
+    // Every field after the first has one separating blank in front of its 15 columns.
+    const std::size_t width = static_cast<std::size_t>(kRealFieldWidth) + (first ? 0 : 1);
+    const NumberText text = format_single(value);
+    std::array<char, kRealFieldWidth + 1> field{};
+    const std::size_t blanks = width - text.view().size();
+    std::fill_n(field.begin(), blanks, ' ');
+    std::copy(text.view().begin(), text.view().end(),
+              field.begin() + static_cast<std::ptrdiff_t>(blanks));
+    items.add(std::string_view(field.data(), width));
+    first = false;
+  }
+  write_record(items.view());
+}
+
+void ConsoleOutput::write_record(std::string_view items) {
+  if (line_end_pending_) write_line_end();
+  const TransferResult result = device_.write_bytes(Stream::output, items);
+  if (result.count < 0) {
+    if (const int number = write_error_number(result.error); number != 0) {
+      termination_.report_io_error(IoOperation::write, number);
+    }
+  }
+  line_end_pending_ = true;
+}
+
+void ConsoleOutput::write_line_end() {
+  // A line end that cannot be written is not reported.
+  (void)device_.write_bytes(Stream::output, kLineEnd);
+}
+
+void ConsoleOutput::prepare_console_read() {
+  if (interactive_ && line_end_pending_) write_line_end();
+}
+
+void ConsoleOutput::console_line_consumed() {
+  // The terminal echoed the typed line end, so the open line is already ended on the screen.
+  if (interactive_) line_end_pending_ = false;
+}
+
+void ConsoleOutput::emit_pending_line_end() {
+  if (line_end_pending_) write_line_end();
+}
+
+void ConsoleOutput::close_console_output() {
+  if (!line_end_pending_) return;
+  write_line_end();
+  line_end_pending_ = false;
+}
+
+}  // namespace thermocheck

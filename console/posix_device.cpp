@@ -1,0 +1,32 @@
+#include "console/posix_device.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace thermocheck {
+
+namespace {
+
+int descriptor(Stream stream) { return static_cast<int>(stream); }
+
+TransferResult outcome(ssize_t count) {
+  if (count < 0) return {-1, errno};
+  return {static_cast<long>(count), 0};
+}
+
+}  // namespace
+
+TransferResult PosixConsoleDevice::read_input(std::span<char> buffer) {
+  return outcome(::read(descriptor(Stream::input), buffer.data(), buffer.size()));
+}
+
+TransferResult PosixConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
+  return outcome(::write(descriptor(stream), bytes.data(), bytes.size()));
+}
+
+bool PosixConsoleDevice::is_terminal(Stream stream) { return ::isatty(descriptor(stream)) == 1; }
+
+void PosixConsoleDevice::exit_now(int status) { ::_exit(status); }
+
+}  // namespace thermocheck
