@@ -1,7 +1,109 @@
 #include "checker/dialogue.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "checker/answer_check.h"
+#include "checker/answer_key.h"
+#include "checker/messages.h"
+#include "checker/reveal_code.h"
+
 namespace thermocheck {
 
-void run_dialogue(Console& console) { console.termination.stop_program(); }
+namespace {
+
+using messages::blank_record;
+
+/// How one question is asked: its prompt and the blank records around the read (0: none).
+struct Question {
+  std::string_view prompt;
+  std::size_t blanks_before_read;
+  std::size_t blanks_after_read;
+};
+
+constexpr Question kSingle{messages::kSingleQuestion, 25, 25};
+constexpr Question kFirst{messages::kFirstQuestion, 24, 25};
+constexpr Question kSecond{messages::kSecondQuestion, 22, 22};
+// The third verdict follows its read directly.
+constexpr Question kThird{messages::kThirdQuestion, 21, 0};
+
+/// The three values the dialogue reads, kept across reads that bring a null value.
+struct DialogueValues {
+  std::int32_t problem = 0;
+  std::int32_t display = 0;
+  float answer = 0;
+};
+
+void ask(Console& console, const Question& question, float stored, float& answer) {
+  console.output.write_message(question.prompt);
+  console.output.write_message(blank_record(question.blanks_before_read));
+  console.input.read_real(answer);
+  if (question.blanks_after_read != 0) {
+    console.output.write_message(blank_record(question.blanks_after_read));
+  }
+  const Verdict verdict = check_answer(answer, stored, console.termination);
+  console.output.write_message(verdict == Verdict::correct ? messages::kCorrect
+                                                           : messages::kWrong);
+}
+
+/// The stored values of a problem in field order; a number outside the book shows zeros.
+void show_answers(Console& console, std::int32_t display) {
+  const ProblemEntry& entry = problem_entry(display);
+  const std::array values = {entry.single_answer, entry.part_answers[0], entry.part_answers[1],
+                             entry.part_answers[2]};
+  console.output.write_numbers(values);
+}
+
+void ask_problem(Console& console, const ProblemEntry& entry, float& answer) {
+  if (entry.answer_count == 1) {
+    ask(console, kSingle, entry.single_answer, answer);
+    return;
+  }
+  ask(console, kFirst, entry.part_answers[0], answer);
+  console.output.write_message(blank_record(19));
+  ask(console, kSecond, entry.part_answers[1], answer);
+  if (entry.answer_count == 2) return;
+  console.output.write_message(blank_record(20));
+  ask(console, kThird, entry.part_answers[2], answer);
+}
+
+/// One pass from the number prompt back to it.
+void answer_number_prompt(Console& console, DialogueValues& values) {
+  ConsoleOutput& output = console.output;
+  output.write_message(blank_record(21));
+  output.write_message(messages::kNumberPrompt);
+  output.write_message(messages::kNumberPromptStop);
+  output.write_message(blank_record(22));
+  console.input.read_integer(values.problem);
+
+  if (values.problem == 0) console.termination.stop_program();
+  if (values.problem == reveal_code) {
+    console.input.read_integer(values.display);
+    show_answers(console, values.display);
+  }
+  output.write_message(blank_record(21));
+  // The access code is above the book's range, so the display always ends here.
+  if (values.problem > kProblemCount || values.problem < 0) {
+    output.write_message(messages::kNoSuchProblem);
+    return;
+  }
+  const ProblemEntry& entry = problem_entry(values.problem);
+  if (entry.answer_count == 0) {
+    output.write_message(messages::kNoAnswer);
+    return;
+  }
+  ask_problem(console, entry, values.answer);
+}
+
+}  // namespace
+
+void run_dialogue(Console& console) {
+  for (const std::string_view record : messages::kOpeningScreen) {
+    console.output.write_message(record);
+  }
+  DialogueValues values;
+  for (;;) answer_number_prompt(console, values);
+}
 
 }  // namespace thermocheck

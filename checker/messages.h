@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "checker/cp866.h"
+
+namespace thermocheck::messages {
+
+// Every text is written in UTF-8 here and stored as CP866 bytes, one byte a character; each
+// length is the one the screen layout counts on.
+
+/// A record of `count` blanks, the spacing between the dialogue's texts (19 to 27 blanks).
+constexpr std::string_view blank_record(std::size_t count) {
+  constexpr std::string_view kBlanks = "                           ";
+  static_assert(kBlanks.size() == 27);
+  return kBlanks.substr(0, count);
+}
+
+inline constexpr std::array kOpeningScreen = {
+    blank_record(21),
+    cp866<u8" ПРОГРАММА ДЛЯ КОНТРОЛЯ ПРАВИЛЬНОСТИ РЕШЕНИЯ ЗАДАЧ">(),
+    blank_record(23),
+    cp866<u8"     ИНДИВИДУАЛЬНЫХ ЗАДАНИЙ ПО ТЕРМОДИНАМИКЕ">(),
+    blank_record(21),
+    cp866<u8" ПРАВИЛА РАБОТЫ С ПРОГРАММОЙ">(),
+    blank_record(27),
+    cp866<u8" Если в условии задачи не задано иное, то">(),
+    cp866<u8" ответы вводятся в следующих единицах измерений:">(),
+    cp866<u8" масса (г), массовая доля (в долях единицы),">(),
+    cp866<u8" объем (л), температура (К),">(),
+    cp866<u8" теплота, энтальпия (кДж,кДж/моль),">(),
+    cp866<u8" энтропия (Дж/К, Дж/моль.К).">(),
+    blank_record(25),
+    cp866<u8" Вводится численный ответ задачи,">(),
+    cp866<u8" содержащий не менее трех значащих цифр,">(),
+    cp866<u8" например, 0.00102 или 1.02e-3.">(),
+    cp866<u8" Размерности величин не вводятся.">(),
+    blank_record(21),
+    cp866<u8" Количество теплоты, независимо от того поглощается она">(),
+    cp866<u8" или выделяется, вводится как положительная величина.">(),
+};
+
+constexpr bool has_lengths(std::span<const std::string_view> texts,
+                           std::span<const std::size_t> lengths) {
+  if (texts.size() != lengths.size()) return false;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].size() != lengths[i]) return false;
+  }
+  return true;
+}
+
+static_assert(has_lengths(kOpeningScreen, std::array<std::size_t, 21>{21, 50, 23, 44, 21, 28, 27,
+                                                                      41, 48, 44, 28, 35, 28, 25,
+                                                                      33, 40, 31, 33, 21, 55, 53}));
+
+inline constexpr std::string_view kNumberPrompt = cp866<u8" Введите номер задачи">();
+inline constexpr std::string_view kNumberPromptStop =
+    cp866<u8" или 0 для завершения работы с программой">();
+inline constexpr std::string_view kNoSuchProblem =
+    cp866<u8" Задачи с таким номером в задании нет!">();
+inline constexpr std::string_view kNoAnswer = cp866<u8" Ответ для данной задачи не приведен">();
+
+inline constexpr std::string_view kSingleQuestion = cp866<u8" Введите ответ задачи">();
+inline constexpr std::string_view kFirstQuestion =
+    cp866<u8" Введите ответ на первый вопрос задачи">();
+inline constexpr std::string_view kSecondQuestion =
+    cp866<u8" Введите ответ на второй вопрос задачи">();
+inline constexpr std::string_view kThirdQuestion =
+    cp866<u8" Введите ответ на третий вопрос задачи">();
+
+inline constexpr std::string_view kCorrect = cp866<u8" Ответ правильный">();
+inline constexpr std::string_view kWrong = cp866<u8" Ответ неправильный">();
+
+static_assert(kNumberPrompt.size() == 21 && kNumberPromptStop.size() == 41);
+static_assert(kNoSuchProblem.size() == 38 && kNoAnswer.size() == 36);
+static_assert(kSingleQuestion.size() == 21 && kFirstQuestion.size() == 38 &&
+              kSecondQuestion.size() == 38 && kThirdQuestion.size() == 38);
+static_assert(kCorrect.size() == 17 && kWrong.size() == 19);
+
+}  // namespace thermocheck::messages
