@@ -1,0 +1,1 @@
+#include "console/extended_float.h"
