@@ -1,1 +1,175 @@
+#include "console/output.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/fake_console.h"
+#include "console/termination.h"
+
+namespace thermocheck {
+namespace {
+
+using testing::FakeConsole;
+using testing::ProcessExited;
+using testing::WriteCall;
+
+/// A console output on a scripted device, with the closing step registered as at start-up.
+class OutputTest : public ::testing::Test {
+ protected:
+  ConsoleOutput& make_output(bool interactive) {
+    output_.emplace(console_, termination_, interactive);
+    termination_.register_closing_step(*output_);
+    return *output_;
+  }
+
+  /// The bytes of each write to standard output, in order.
+  std::vector<std::string> output_writes() const {
+    std::vector<std::string> writes;
+    for (const WriteCall& call : console_.writes()) {
+      if (call.stream == Stream::output) writes.push_back(call.bytes);
+    }
+    return writes;
+  }
+
+  FakeConsole console_;
+  Termination termination_{console_};
+  std::optional<ConsoleOutput> output_;
+};
+
+using Writes = std::vector<std::string>;
+
+TEST_F(OutputTest, RedirectedRecordsEachGetTheirLineEndInFrontOfTheNext) {
+  ConsoleOutput& output = make_output(false);
+  output.write_message("   ");
+  EXPECT_TRUE(output.line_end_pending());
+  output.write_message(" Ab ");
+  // Reads never touch the line state when either stream is redirected.
+  output.prepare_console_read();
+  output.console_line_consumed();
+  EXPECT_TRUE(output.line_end_pending());
+  output.write_message(" C");
+  EXPECT_EQ(output_writes(), (Writes{"   ", "\r\n", " Ab ", "\r\n", " C"}));
+}
+
+TEST_F(OutputTest, AtATerminalAReadEndsTheOpenLineAndTheTypedLineEndClosesIt) {
+  ConsoleOutput& output = make_output(true);
+  output.prepare_console_read();  // nothing open yet
+  output.write_message(" prompt");
+  output.prepare_console_read();
+  EXPECT_TRUE(output.line_end_pending());
+  output.console_line_consumed();
+  EXPECT_FALSE(output.line_end_pending());
+  output.write_message("  ");
+  EXPECT_EQ(output_writes(), (Writes{" prompt", "\r\n", "  "}));
+}
+
+TEST_F(OutputTest, EndOfRunWritesThePendingLineEndTwiceAtMost) {
+  ConsoleOutput& output = make_output(false);
+  output.emit_pending_line_end();
+  output.close_console_output();
+  EXPECT_TRUE(output_writes().empty());
+
+  output.write_message(" x");
+  output.emit_pending_line_end();
+  EXPECT_TRUE(output.line_end_pending());
+  output.close_console_output();
+  EXPECT_FALSE(output.line_end_pending());
+  output.close_console_output();
+  EXPECT_EQ(output_writes(), (Writes{" x", "\r\n", "\r\n"}));
+}
+
+TEST_F(OutputTest, AnswerDisplayLinesAreOneWriteOfRightJustifiedFields) {
+  struct Display {
+    std::array<float, 4> values;
+    std::string line;
+  };
+  const std::array displays = {
+      Display{{131.4F, 0, 0, 0}, "     131.400000    0.000000E+00    0.000000E+00    0.000000E+00"},
+      Display{{5751, 5751, 840, 0},
+              "    5751.000000     5751.000000      840.000000    0.000000E+00"},
+      Display{{0, -86.3F, -48.6F, 167.3F},
+              "   0.000000E+00      -86.300000      -48.600000      167.300000"},
+      Display{{-9999999.0F, -0.0F, 1e-5F, -0x1.fffffep+127F},
+              "-9999999.000000    0.000000E+00    1.000000E-05   -3.402823E+38"},
+  };
+  ConsoleOutput& output = make_output(false);
+  for (const Display& display : displays) output.write_numbers(display.values);
+  const Writes writes = output_writes();
+  ASSERT_EQ(writes.size(), 2 * displays.size() - 1);
+  for (std::size_t i = 0; i < displays.size(); ++i) {
+    EXPECT_EQ(writes[2 * i], displays[i].line);
+    EXPECT_EQ(writes[2 * i].size(), 63U);
+  }
+}
+
+TEST_F(OutputTest, ItemsBeyondTheLineRoomAreCutToFit) {
+  ConsoleOutput& output = make_output(false);
+  output.write_message(std::string(100, 'a'));
+  output.write_numbers(std::array<float, 6>{1, 2, 3, 4, 5, 6});
+  const Writes writes = output_writes();
+  ASSERT_EQ(writes.size(), 3U);
+  EXPECT_EQ(writes[0], std::string(kLineRoom - 1, 'a'));
+  // Four fields take 63 columns; the fifth is cut to the 16 left less one; no sixth.
+  EXPECT_EQ(writes[2].size(), 78U);
+  EXPECT_EQ(writes[2].substr(63), "        5.00000");
+}
+
+struct WriteFailure {
+  int error;
+  int report;  // 0: ignored
+};
+
+TEST_F(OutputTest, RecordWriteFailuresEndTheRunOrAreIgnored) {
+  const std::array failures = {
+      WriteFailure{ENOSPC, 6422}, WriteFailure{EDQUOT, 6422}, WriteFailure{EBADF, 6421},
+      WriteFailure{EACCES, 6421}, WriteFailure{EPERM, 6421},  WriteFailure{EROFS, 6421},
+      WriteFailure{EIO, 0},       WriteFailure{EPIPE, 0},     WriteFailure{EINTR, 0},
+  };
+  for (const WriteFailure& failure : failures) {
+    SCOPED_TRACE(failure.error);
+    FakeConsole console;
+    Termination termination(console);
+    ConsoleOutput output(console, termination, false);
+    termination.register_closing_step(output);
+    output.write_message(" first");
+    console.fail_writes(Stream::output, failure.error);
+    if (failure.report == 0) {
+      output.write_message(" dropped");
+      EXPECT_TRUE(output.line_end_pending());
+      EXPECT_EQ(console.written(Stream::error), "");
+      continue;
+    }
+    try {
+      output.write_message(" dropped");
+      ADD_FAILURE() << "the run went on";
+    } catch (const ProcessExited& exited) {
+      EXPECT_EQ(exited.status, 1);
+    }
+    const std::string expected =
+        failure.report == 6422
+            ? "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"
+            : "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked against "
+              "writing\r\n";
+    EXPECT_EQ(console.written(Stream::error), expected);
+    EXPECT_EQ(console.written(Stream::output), " first");
+  }
+}
+
+TEST_F(OutputTest, FailedLineEndsAreNeverReported) {
+  ConsoleOutput& output = make_output(true);
+  output.write_message(" x");
+  console_.fail_writes(Stream::output, ENOSPC);
+  output.prepare_console_read();
+  output.emit_pending_line_end();
+  output.close_console_output();
+  EXPECT_FALSE(output.line_end_pending());
+  EXPECT_EQ(console_.written(Stream::error), "");
+}
+
+}  // namespace
+}  // namespace thermocheck

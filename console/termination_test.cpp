@@ -1,1 +1,196 @@
+#include "console/termination.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/fake_console.h"
+#include "console/output.h"
+
+namespace thermocheck {
+namespace {
+
+using testing::FakeConsole;
+using testing::ProcessExited;
+
+/// Runs `ending` and returns the exit status it ended with.
+template <typename Ending>
+int exit_status_of(Ending ending) {
+  try {
+    ending();
+  } catch (const ProcessExited& exited) {
+    return exited.status;
+  }
+  ADD_FAILURE() << "the ending returned";
+  return -1;
+}
+
+struct IoReport {
+  IoOperation operation;
+  int number;
+  std::string_view bytes;
+};
+
+constexpr std::array kIoReports = {
+    IoReport{IoOperation::read, 6501,
+             "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n"},
+    IoReport{IoOperation::read, 6500,
+             "\r\nrun-time error F6500: READ(CON)\r\n- file not open for reading or file "
+             "locked\r\n"},
+    IoReport{IoOperation::read, 6407,
+             "\r\nrun-time error F6407: READ(CON)\r\n- terminal buffer overflow\r\n"},
+    IoReport{IoOperation::read, 6101,
+             "\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n"},
+    IoReport{IoOperation::read, 6100,
+             "\r\nrun-time error F6100: READ(CON)\r\n- INTEGER overflow on input\r\n"},
+    IoReport{IoOperation::read, 6302,
+             "\r\nrun-time error F6302: READ(CON)\r\n- multiple radix specifiers\r\n"},
+    IoReport{IoOperation::read, 6303,
+             "\r\nrun-time error F6303: READ(CON)\r\n- illegal radix specifier\r\n"},
+    IoReport{IoOperation::read, 6504,
+             "\r\nrun-time error F6504: READ(CON)\r\n- invalid number in input\r\n"},
+    IoReport{IoOperation::read, 6503,
+             "\r\nrun-time error F6503: READ(CON)\r\n- multiple repeat field\r\n"},
+    IoReport{IoOperation::read, 6502,
+             "\r\nrun-time error F6502: READ(CON)\r\n- positive integer expected in repeat "
+             "field\r\n"},
+    IoReport{IoOperation::read, 6103, "\r\nrun-time error F6103: READ(CON)\r\n- invalid REAL\r\n"},
+    IoReport{IoOperation::read, 6102,
+             "\r\nrun-time error F6102: READ(CON)\r\n- REAL indefinite ( uninitialized or "
+             "previous error )\r\n"},
+    IoReport{IoOperation::read, 6104,
+             "\r\nrun-time error F6104: READ(CON)\r\n- REAL math overflow\r\n"},
+    IoReport{IoOperation::write, 6422,
+             "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
+    IoReport{IoOperation::write, 6421,
+             "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked against "
+             "writing\r\n"},
+    IoReport{IoOperation::none, 6700,
+             "\r\nrun-time error F6700\r\n- heap space limit exceeded\r\n"},
+};
+
+TEST(ReportIoError, WritesTheNumberedReportToStandardErrorAndExitsWithStatusOne) {
+  for (const IoReport& report : kIoReports) {
+    SCOPED_TRACE(report.number);
+    FakeConsole console;
+    Termination termination(console);
+    EXPECT_EQ(exit_status_of([&] { termination.report_io_error(report.operation, report.number); }),
+              kExitIoError);
+    EXPECT_EQ(console.written(Stream::error), report.bytes);
+    EXPECT_EQ(console.written(Stream::output), "");
+    EXPECT_EQ(console.writes().size(), 1U) << "a report is one write";
+  }
+  EXPECT_EQ(kIoReports[3].bytes.size(), 54U);
+}
+
+struct FpReport {
+  FpException exception;
+  int status;
+  std::string_view bytes;
+};
+
+TEST(ReportFpError, WritesTheMathReportAndExitsWith128PlusItsNumber) {
+  const std::array reports = {
+      FpReport{FpException::invalid, 129,
+               "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"},
+      FpReport{FpException::divide_by_zero, 131,
+               "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n"},
+      FpReport{FpException::overflow, 132,
+               "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+  };
+  for (const FpReport& report : reports) {
+    SCOPED_TRACE(report.status);
+    FakeConsole console;
+    Termination termination(console);
+    EXPECT_EQ(exit_status_of([&] { termination.report_fp_error(report.exception); }),
+              report.status);
+    EXPECT_EQ(console.written(Stream::error), report.bytes);
+  }
+  EXPECT_EQ(reports[2].bytes.size(), 64U);
+}
+
+TEST(ReportFatalError, WritesTheStartUpReportWithoutTheClosingStep) {
+  const std::array<std::pair<int, std::string_view>, 2> reports = {{
+      {2, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n"},
+      {9, "\r\nrun-time error R6009\r\n- not enough space for environment\r\n"},
+  }};
+  for (const auto& [code, bytes] : reports) {
+    FakeConsole console;
+    Termination termination(console);
+    ConsoleOutput output(console, termination, false);
+    termination.register_closing_step(output);
+    output.write_message(" open");
+    EXPECT_EQ(exit_status_of([&] { termination.report_fatal_error(code); }), kExitFatal);
+    EXPECT_EQ(console.written(Stream::error), bytes);
+    EXPECT_EQ(console.written(Stream::output), " open");
+  }
+}
+
+/// A termination whose closing step closes a console output in the given mode.
+class ClosingStepTest : public ::testing::Test {
+ protected:
+  void open_console(bool interactive) {
+    output_.emplace(console_, termination_, interactive);
+    termination_.register_closing_step(*output_);
+  }
+
+  FakeConsole console_;
+  Termination termination_{console_};
+  std::optional<ConsoleOutput> output_;
+};
+
+TEST_F(ClosingStepTest, RedirectedStopEndsWithLineEndStopTextAndOneMoreLineEnd) {
+  open_console(false);
+  output_->write_message(" prompt");
+  EXPECT_EQ(exit_status_of([&] { termination_.stop_program(); }), kExitNormal);
+  EXPECT_EQ(console_.written(Stream::output), " prompt\r\nStop - Program terminated.\r\n\r\n");
+  EXPECT_EQ(console_.written(Stream::error), "");
+}
+
+TEST_F(ClosingStepTest, StopAfterATypedLineWritesOnlyTheStopText) {
+  open_console(true);
+  output_->write_message(" prompt");
+  output_->prepare_console_read();
+  output_->console_line_consumed();
+  EXPECT_EQ(exit_status_of([&] { termination_.stop_program(); }), kExitNormal);
+  EXPECT_EQ(console_.written(Stream::output), " prompt\r\nStop - Program terminated.\r\n");
+}
+
+TEST_F(ClosingStepTest, ErrorReportIsFollowedByTheClosingLineEndOnStandardOutput) {
+  open_console(false);
+  output_->write_message(" prompt");
+  EXPECT_EQ(exit_status_of([&] { termination_.report_io_error(IoOperation::read, 6501); }),
+            kExitIoError);
+  // Standard error first, then the closing CR LF on standard output.
+  ASSERT_EQ(console_.writes().size(), 3U);
+  EXPECT_EQ(console_.writes()[1].stream, Stream::error);
+  EXPECT_EQ(console_.writes()[2].stream, Stream::output);
+  EXPECT_EQ(console_.writes()[2].bytes, "\r\n");
+  EXPECT_FALSE(output_->line_end_pending());
+}
+
+TEST_F(ClosingStepTest, RunsAtMostOnce) {
+  open_console(false);
+  output_->write_message(" prompt");
+  EXPECT_EQ(exit_status_of([&] { termination_.exit_process(7); }), 7);
+  output_->write_message(" later");
+  EXPECT_EQ(exit_status_of([&] { termination_.exit_process(0); }), 0);
+  // The second exit leaves the line of " later" open.
+  EXPECT_EQ(console_.written(Stream::output), " prompt\r\n later");
+}
+
+TEST_F(ClosingStepTest, FailedWritesOfTheEndingChangeNothing) {
+  open_console(false);
+  output_->write_message(" prompt");
+  console_.fail_writes(Stream::output, ENOSPC);
+  console_.fail_writes(Stream::error, EBADF);
+  EXPECT_EQ(exit_status_of([&] { termination_.report_fp_error(FpException::overflow); }), 132);
+}
+
+}  // namespace
+}  // namespace thermocheck
