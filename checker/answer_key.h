@@ -16,6 +16,9 @@ struct ProblemEntry {
   std::array<float, 3> part_answers{};
 };
 
+/// The answer book: row n - 1 holds problem n.
+using AnswerKey = std::array<ProblemEntry, kProblemCount>;
+
 /// The entry of problem `number`; every number outside 1..kProblemCount gives an entry with no
 /// answer and four zeros, so the book is never read outside its rows.
 const ProblemEntry& problem_entry(std::int32_t number);

@@ -119,14 +119,15 @@ TEST(ReportFatalError, WritesTheStartUpReportWithoutTheClosingStep) {
       {2, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n"},
       {9, "\r\nrun-time error R6009\r\n- not enough space for environment\r\n"},
   }};
-  for (const auto& [code, bytes] : reports) {
+  for (const auto& report : reports) {
+    const int code = report.first;
     FakeConsole console;
     Termination termination(console);
     ConsoleOutput output(console, termination, false);
     termination.register_closing_step(output);
     output.write_message(" open");
     EXPECT_EQ(exit_status_of([&] { termination.report_fatal_error(code); }), kExitFatal);
-    EXPECT_EQ(console.written(Stream::error), bytes);
+    EXPECT_EQ(console.written(Stream::error), report.second);
     EXPECT_EQ(console.written(Stream::output), " open");
   }
 }
