@@ -1,0 +1,105 @@
+#include "tests/terminal_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "tests/redirected_run.h"
+
+namespace thermocheck::end_to_end {
+
+TerminalSession::TerminalSession() {
+  child_ = forkpty(&master_, nullptr, nullptr, nullptr);
+  if (child_ < 0) throw std::runtime_error("forkpty failed");
+  if (child_ == 0) {
+    termios settings{};
+    if (tcgetattr(0, &settings) != 0) _exit(126);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    settings.c_lflag |= ICANON | ISIG;
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    const int err = open(error_file_.path().c_str(), O_WRONLY);
+    if (tcsetattr(0, TCSANOW, &settings) != 0 || err < 0 || dup2(err, 2) < 0) _exit(126);
+    execl(program_path(), program_path(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+}
+
+TerminalSession::~TerminalSession() {
+  if (child_ > 0) {
+    int status = 0;
+    if (waitpid(child_, &status, WNOHANG) == 0) {
+      kill(child_, SIGKILL);
+      waitpid(child_, &status, 0);
+    }
+  }
+  if (master_ >= 0) close(master_);
+}
+
+bool TerminalSession::read_some(std::chrono::milliseconds wait) {
+  if (closed_) return false;
+  pollfd ready{master_, POLLIN, 0};
+  if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return true;
+  char buffer[4096];
+  const ssize_t n = read(master_, buffer, sizeof buffer);
+  // Linux reports the closed slave as EIO on the master, after the last bytes were read.
+  if (n <= 0) {
+    closed_ = true;
+    return false;
+  }
+  screen_.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool TerminalSession::wait_for_screen(std::string_view expected, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const std::size_t common = std::min(screen_.size(), expected.size());
+    if (screen_.compare(0, common, expected.substr(0, common)) != 0) return false;
+    if (common == expected.size()) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !read_some(std::min(left, std::chrono::milliseconds(100)))) {
+      if (closed_ || left.count() <= 0) return false;
+    }
+  }
+}
+
+void TerminalSession::type_line(std::string_view text) { type_bytes(std::string(text) + "\r"); }
+
+void TerminalSession::type_bytes(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) throw std::runtime_error("cannot write to the terminal");
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+ProcessEnd TerminalSession::finish(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (read_some(std::chrono::milliseconds(100))) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw std::runtime_error("the program did not end within the time limit");
+    }
+  }
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(child_, &status, WNOHANG);
+    if (done == child_) break;
+    if (done < 0 || std::chrono::steady_clock::now() > deadline) {
+      throw std::runtime_error("the program did not end within the time limit");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  child_ = -1;
+  return ProcessEnd::from_wait_status(status);
+}
+
+}  // namespace thermocheck::end_to_end

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "tests/process_end.h"
+#include "tests/scratch_file.h"
+
+namespace thermocheck::end_to_end {
+
+/// The program run in a real pseudo-terminal, standard input and output both on the slave, so
+/// it takes the interactive mode. Standard error goes to a file, kept apart from the screen, so
+/// a test can tell the report from the dialogue's own bytes.
+///
+/// The slave has echo off, so the screen holds only what the program writes, and output
+/// processing off, so the program's CR LF arrive as written. Canonical input and signals stay
+/// on: a typed line is delivered at Enter, and Ctrl-C raises SIGINT.
+class TerminalSession {
+ public:
+  TerminalSession();
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  /// Reads the screen until it holds at least `expected.size()` bytes, stops early on the first
+  /// byte that differs from `expected`, at the end of the output or at the time limit. Returns
+  /// whether the screen starts with `expected`.
+  bool wait_for_screen(std::string_view expected,
+                       std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+  /// Types a line and Enter (a CR, which the terminal delivers as the line end).
+  void type_line(std::string_view text);
+  /// Sends bytes to the terminal as typed, with no Enter (e.g. 0x03 for Ctrl-C).
+  void type_bytes(std::string_view bytes);
+
+  /// Collects the rest of the screen and waits for the program to end.
+  ProcessEnd finish(std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+  const std::string& screen() const { return screen_; }
+  std::string errors() const { return error_file_.contents(); }
+
+ private:
+  /// Reads what is there, waiting up to `wait`; false once the slave side is closed.
+  bool read_some(std::chrono::milliseconds wait);
+
+  ScratchFile error_file_;
+  int master_ = -1;
+  pid_t child_ = -1;
+  bool closed_ = false;
+  std::string screen_;
+};
+
+}  // namespace thermocheck::end_to_end

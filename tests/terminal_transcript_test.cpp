@@ -1,0 +1,55 @@
+// The program in a pseudo-terminal (the interactive mode), against golden sessions.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/byte_expectations.h"
+#include "tests/golden_transcript.h"
+#include "tests/terminal_session.h"
+
+namespace thermocheck::end_to_end {
+namespace {
+
+class TerminalTranscriptTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TerminalTranscriptTest, MatchesGolden) {
+  const GoldenTranscript golden = load_golden(GetParam());
+  ASSERT_TRUE(golden.terminal) << "a redirected run belongs to the redirected tests";
+  TerminalSession session;
+  std::string screen;  // what the screen must hold so far
+  for (const TerminalStep& step : golden.steps) {
+    switch (step.kind) {
+      case TerminalStep::Kind::screen:
+        screen += step.bytes;
+        // Typing only once these bytes are there proves they came before the input: the line
+        // end of a prompt must be written when the read starts, not after the Enter.
+        if (!session.wait_for_screen(screen)) {
+          expect_same_bytes("the screen before the next input", screen, session.screen());
+          FAIL() << "the screen did not reach the expected bytes";
+        }
+        break;
+      case TerminalStep::Kind::line:
+        session.type_line(step.bytes);
+        break;
+      case TerminalStep::Kind::bytes:
+        session.type_bytes(step.bytes);
+        break;
+    }
+  }
+  const ProcessEnd end = session.finish();
+  expect_same_bytes("the screen", golden.output, session.screen());
+  expect_same_bytes("stderr", golden.errors, session.errors());
+  EXPECT_EQ(end, golden.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, TerminalTranscriptTest,
+                         ::testing::Values("terminal_problem_15", "terminal_answer_display",
+                                           "terminal_invalid_integer",
+                                           "terminal_invalid_integer_before_blank",
+                                           "terminal_interrupt", "terminal_end_of_input",
+                                           "terminal_long_line"),
+                         [](const auto& golden) { return std::string(golden.param); });
+
+}  // namespace
+}  // namespace thermocheck::end_to_end
