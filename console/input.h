@@ -4,14 +4,13 @@
 #include <cstdint>
 
 #include "console/device.h"
+#include "console/line_buffer.h"
 
 namespace thermocheck {
 
 class ConsoleOutput;
 class Termination;
 
-/// Bytes taken by one read of standard input; at a terminal, one typed line with its line end.
-inline constexpr std::size_t kConsoleRecordSize = 132;
 /// Characters of one value text.
 inline constexpr std::size_t kValueTextCapacity = 260;
 
@@ -32,11 +31,24 @@ class ConsoleInput {
   bool terminal_input() const { return terminal_input_; }
 
  private:
-  // Filled in with the line buffer and the scanner.
-  ConsoleDevice& device_;
+  enum class ValueKind { integer, real };
+  struct Request;
+
+  /// Passes over what comes before the value and collects its text; a value that cannot be a
+  /// number at all ends the run here.
+  void scan_value(Request& request);
+  void handle_repeat_count(Request& request);
+  void append(Request& request, char c);
+  /// Ends the request at the start of a line: the rest of the value's line is dropped.
+  void end_request(const Request& request);
+  /// Takes the rest of the current line; `trigger` is the character that was just taken.
+  void finish_line(char trigger);
+  [[noreturn]] void fail(int number);
+
   ConsoleOutput& output_;
   Termination& termination_;
   const bool terminal_input_;
+  InputLineBuffer lines_;
 };
 
 }  // namespace thermocheck

@@ -1,0 +1,67 @@
+#include "console/line_buffer.h"
+
+#include <algorithm>
+
+#include "console/termination.h"
+
+namespace thermocheck {
+
+namespace {
+
+constexpr int kReadFailed = 6500;
+constexpr int kEndOfInput = 6501;
+constexpr int kTerminalLineTooLong = 6407;
+
+constexpr char kEndOfInputMark = '\x1A';  // Ctrl-Z
+
+/// Filler that some sources leave after the last line; it never counts as input.
+constexpr bool is_trailing_filler(char c) { return c == kEndOfInputMark || c == '\0'; }
+
+}  // namespace
+
+char InputLineBuffer::take() {
+  if (empty()) refill();
+  return bytes_[position_++];
+}
+
+char InputLineBuffer::look() {
+  if (empty()) refill();
+  return bytes_[position_];
+}
+
+void InputLineBuffer::refill() {
+  const TransferResult result = device_.read_input(bytes_);
+  if (result.count < 0) fail(kReadFailed);
+  std::size_t taken = std::min(static_cast<std::size_t>(result.count), bytes_.size());
+  while (taken > 0 && is_trailing_filler(bytes_[taken - 1])) --taken;
+  if (taken == 0 && line_open_) {
+    // The last line filled the previous read exactly and had no line end: it is still a
+    // whole line, so its line end comes first and the next read meets the end of the input.
+    bytes_[0] = '\n';
+    count_ = 1;
+    position_ = 0;
+    line_open_ = false;
+    return;
+  }
+  if (taken == 0) fail(kEndOfInput);
+
+  const bool ends_with_line_feed = bytes_[taken - 1] == '\n';
+  // A terminal hands over a whole typed line per read, so a full buffer without its line feed
+  // means the line did not fit. From a file the line simply goes on in the next read.
+  if (terminal_input_ && taken == bytes_.size() && !ends_with_line_feed) {
+    fail(kTerminalLineTooLong);
+  }
+  // A terminal line ends with CR LF, so this is Ctrl-Z typed last on its line. A Ctrl-Z just
+  // before a bare LF is not at this place and stays an ordinary character.
+  if (taken >= 3 && bytes_[taken - 3] == kEndOfInputMark) fail(kEndOfInput);
+
+  count_ = taken;
+  position_ = 0;
+  // A last line without its line end is still a whole line.
+  if (taken < bytes_.size() && !ends_with_line_feed) bytes_[count_++] = '\n';
+  line_open_ = taken == bytes_.size() && !ends_with_line_feed;
+}
+
+void InputLineBuffer::fail(int number) { termination_.report_io_error(IoOperation::read, number); }
+
+}  // namespace thermocheck
