@@ -1,5 +1,6 @@
 #include "checker/answer_key.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 
@@ -173,10 +174,7 @@ constexpr bool every_problem_listed_once() {
   for (const ProblemRun& run : kNoAnswer) {
     for (std::int32_t problem = run.first; problem <= run.last; ++problem) mark(problem);
   }
-  for (const int times : listed) {
-    if (times != 1) return false;
-  }
-  return true;
+  return std::ranges::all_of(listed, [](int times) { return times == 1; });
 }
 static_assert(every_problem_listed_once());
 

@@ -20,9 +20,8 @@ struct Utf8Literal {
 
   /// Characters before the terminating NUL: the bytes that do not continue a sequence.
   consteval std::size_t characters() const {
-    return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end() - 1, [](char8_t b) {
-      return (b & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end() - 1,
+                                                  [](char8_t b) { return (b & 0xC0) != 0x80; }));
   }
 };
 

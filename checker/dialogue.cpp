@@ -43,8 +43,7 @@ void ask(Console& console, const Question& question, float stored, float& answer
     console.output.write_message(blank_record(question.blanks_after_read));
   }
   const Verdict verdict = check_answer(answer, stored, console.termination);
-  console.output.write_message(verdict == Verdict::correct ? messages::kCorrect
-                                                           : messages::kWrong);
+  console.output.write_message(verdict == Verdict::correct ? messages::kCorrect : messages::kWrong);
 }
 
 /// The stored values of a problem in field order; a number outside the book shows zeros.

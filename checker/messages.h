@@ -52,9 +52,9 @@ constexpr bool has_lengths(std::span<const std::string_view> texts,
   return true;
 }
 
-static_assert(has_lengths(kOpeningScreen, std::array<std::size_t, 21>{21, 50, 23, 44, 21, 28, 27,
-                                                                      41, 48, 44, 28, 35, 28, 25,
-                                                                      33, 40, 31, 33, 21, 55, 53}));
+static_assert(has_lengths(kOpeningScreen,
+                          std::array<std::size_t, 21>{21, 50, 23, 44, 21, 28, 27, 41, 48, 44, 28,
+                                                      35, 28, 25, 33, 40, 31, 33, 21, 55, 53}));
 
 inline constexpr std::string_view kNumberPrompt = cp866<u8" Введите номер задачи">();
 inline constexpr std::string_view kNumberPromptStop =

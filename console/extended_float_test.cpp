@@ -18,7 +18,8 @@ void PrintTo(const ExtendedFloat& x, std::ostream* os) {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
+// An alias declaration cannot carry __extension__, which keeps -Wpedantic quiet here.
+__extension__ typedef unsigned __int128 Wide;  // NOLINT(modernize-use-using)
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 

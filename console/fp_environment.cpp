@@ -45,8 +45,9 @@ double checked_subtract(double minuend, double subtrahend, Termination& terminat
 
 float checked_to_single(double value, Termination& termination) {
   if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-  if (std::isinf(value)) return std::signbit(value) ? -std::numeric_limits<float>::infinity()
-                                                    : std::numeric_limits<float>::infinity();
+  if (std::isinf(value))
+    return std::signbit(value) ? -std::numeric_limits<float>::infinity()
+                               : std::numeric_limits<float>::infinity();
   // Tested before the conversion, which is undefined for a value beyond the float range.
   if (std::fabs(value) >= kSingleOverflowThreshold) {
     termination.report_fp_error(FpException::overflow);

@@ -37,7 +37,7 @@ struct ConsoleRig {
   }
 
   /// Runs `request`; the exit status if it ended the run.
-  std::optional<int> attempt(const std::function<void()>& request) {
+  static std::optional<int> attempt(const std::function<void()>& request) {
     try {
       request();
     } catch (const ProcessExited& exited) {

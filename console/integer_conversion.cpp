@@ -42,7 +42,7 @@ constexpr std::uint64_t append_digit(std::uint64_t value, int radix, int digit) 
 
 constexpr std::int32_t with_sign(std::uint64_t magnitude, bool negative) {
   // Two's complement in 32 bits: 16#FFFFFFFF is -1 and -16#80000000 is -2147483648.
-  std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
+  auto bits = static_cast<std::uint32_t>(magnitude);
   if (negative) bits = ~bits + 1U;
   return static_cast<std::int32_t>(bits);
 }

@@ -94,8 +94,8 @@ SignificantDigits round_to_seven_digits(std::uint32_t m, int e, int& unrounded_e
   } else {
     // m * 2^e = m * 5^-e / 10^-e; 5^13 is the largest power of five below 2^32.
     constexpr std::array<std::uint32_t, 14> kPowersOfFive = {
-        1,        5,         25,        125,        625,        3125,       15625,
-        78125,    390625,    1953125,   9765625,    48828125,   244140625,  1220703125};
+        1,     5,      25,      125,     625,      3125,      15625,
+        78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
     for (int left = -e; left > 0; left -= 13) {
       scaled.multiply(kPowersOfFive[static_cast<std::size_t>(std::min(left, 13))]);
     }

@@ -162,7 +162,7 @@ std::string model_text(float value) {
 
   std::string text = exact.negative ? "-" : "";
   if (unrounded_exponent >= 0 && unrounded_exponent <= 6) {
-    const auto whole = static_cast<std::size_t>(exponent + 1);
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
     digits.resize(whole + kRealDecimals, '0');
     text += digits.substr(0, whole) + "." + digits.substr(whole);
   } else {
@@ -180,7 +180,7 @@ bool is_finite_pattern(std::uint32_t bits) { return (bits & 0x7F800000U) != 0x7F
 class Disagreements {
  public:
   void check(std::uint32_t bits) {
-    const float value = std::bit_cast<float>(bits);
+    const auto value = std::bit_cast<float>(bits);
     const std::string expected = model_text(value);
     const NumberText actual = format_single(value);
     if (actual.view() != expected) record(bits, std::string(actual.view()), expected);

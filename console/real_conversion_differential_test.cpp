@@ -445,7 +445,7 @@ TEST(RealConversionDifferentialTest, SyntaxErrorsAgreeWithTheModel) {
   for (int i = 0; i < 2000; ++i) {
     std::string text = generator.random_text();
     const std::size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    const std::size_t length = generator.pick<std::size_t>({99, 100, 101});
+    const auto length = generator.pick<std::size_t>({99, 100, 101});
     if (text.size() < length) text.insert(start, length - text.size(), '0');
     check.check(text);
   }

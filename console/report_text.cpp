@@ -89,7 +89,8 @@ void ReportText::append(std::string_view bytes) {
 void ReportText::append_decimal(int number) {
   std::array<char, 12> digits{};
   std::size_t count = 0;
-  unsigned magnitude = number < 0 ? 0U - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+  unsigned magnitude =
+      number < 0 ? 0U - static_cast<unsigned>(number) : static_cast<unsigned>(number);
   do {
     digits[count++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;

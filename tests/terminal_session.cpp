@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <stdexcept>
 #include <thread>
@@ -73,7 +73,9 @@ bool TerminalSession::wait_for_screen(std::string_view expected, std::chrono::mi
 
 void TerminalSession::type_line(std::string_view text) { type_bytes(std::string(text) + "\r"); }
 
-void TerminalSession::type_bytes(std::string_view bytes) {
+// Typing changes the session's terminal, so it is not const.
+void TerminalSession::type_bytes(
+    std::string_view bytes) {  // NOLINT(readability-make-member-function-const)
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
