@@ -74,8 +74,8 @@ bool TerminalSession::wait_for_screen(std::string_view expected, std::chrono::mi
 void TerminalSession::type_line(std::string_view text) { type_bytes(std::string(text) + "\r"); }
 
 // Typing changes the session's terminal, so it is not const.
-void TerminalSession::type_bytes(
-    std::string_view bytes) {  // NOLINT(readability-make-member-function-const)
+// NOLINTNEXTLINE(readability-make-member-function-const)
+void TerminalSession::type_bytes(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
