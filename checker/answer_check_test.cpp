@@ -112,13 +112,10 @@ TEST(AnswerCheckTest, EndsTheRunWithTheOverflowReportWhenTheDeviationLeavesTheFl
     SCOPED_TRACE(test_case.name);
     testing::FakeConsole console;
     Termination termination{console};
-    try {
-      const Verdict verdict = check_answer(test_case.entered, test_case.stored, termination);
-      ADD_FAILURE() << "returned a verdict: "
-                    << (verdict == Verdict::correct ? "correct" : "wrong");
-    } catch (const testing::ProcessExited& exited) {
-      EXPECT_EQ(exited.status, 132);
-    }
+    EXPECT_EQ(testing::exit_status_of(
+                  [&] { check_answer(test_case.entered, test_case.stored, termination); }),
+              132)
+        << "a verdict was returned";
     EXPECT_EQ(console.written(Stream::error), kOverflowReport);
     EXPECT_EQ(console.written(Stream::output), "");
   }

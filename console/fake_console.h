@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/device.h"
@@ -14,6 +16,17 @@ namespace thermocheck::testing {
 struct ProcessExited {
   int status;
 };
+
+/// Runs `operation` and gives the status the run ended with, or nothing when it returned.
+template <typename Operation>
+std::optional<int> exit_status_of(Operation&& operation) {
+  try {
+    std::forward<Operation>(operation)();
+  } catch (const ProcessExited& exited) {
+    return exited.status;
+  }
+  return std::nullopt;
+}
 
 /// One write call as the program made it.
 struct WriteCall {

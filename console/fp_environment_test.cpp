@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "console/fake_console.h"
@@ -13,23 +14,16 @@ namespace thermocheck {
 namespace {
 
 using testing::FakeConsole;
-using testing::ProcessExited;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 
-/// A termination on a scripted console; `status_of` gives the exit status of an operation
-/// that ended the run, or -1 when it returned.
+/// A termination on a scripted console, to see how a checked operation ends the run.
 class CheckedOperationTest : public ::testing::Test {
  protected:
   template <typename Operation>
-  int status_of(Operation operation) {
-    try {
-      operation();
-    } catch (const ProcessExited& exited) {
-      return exited.status;
-    }
-    return -1;
+  static std::optional<int> status_of(Operation operation) {
+    return testing::exit_status_of(operation);
   }
 
   FakeConsole console_;

@@ -18,7 +18,6 @@ namespace thermocheck {
 namespace {
 
 using testing::FakeConsole;
-using testing::ProcessExited;
 using namespace std::string_literals;
 
 enum class Source { file, terminal };
@@ -38,12 +37,7 @@ struct ConsoleRig {
 
   /// Runs `request`; the exit status if it ended the run.
   static std::optional<int> attempt(const std::function<void()>& request) {
-    try {
-      request();
-    } catch (const ProcessExited& exited) {
-      return exited.status;
-    }
-    return std::nullopt;
+    return testing::exit_status_of(request);
   }
   std::optional<int> read_integer(std::int32_t& target) {
     return attempt([&] { input.read_integer(target); });

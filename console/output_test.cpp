@@ -15,7 +15,6 @@ namespace thermocheck {
 namespace {
 
 using testing::FakeConsole;
-using testing::ProcessExited;
 using testing::WriteCall;
 
 /// A console output on a scripted device, with the closing step registered as at start-up.
@@ -144,12 +143,7 @@ TEST_F(OutputTest, RecordWriteFailuresEndTheRunOrAreIgnored) {
       EXPECT_EQ(console.written(Stream::error), "");
       continue;
     }
-    try {
-      output.write_message(" dropped");
-      ADD_FAILURE() << "the run went on";
-    } catch (const ProcessExited& exited) {
-      EXPECT_EQ(exited.status, 1);
-    }
+    EXPECT_EQ(testing::exit_status_of([&] { output.write_message(" dropped"); }), 1);
     const std::string expected =
         failure.report == 6422
             ? "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"

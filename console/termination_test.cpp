@@ -15,20 +15,8 @@
 namespace thermocheck {
 namespace {
 
+using testing::exit_status_of;
 using testing::FakeConsole;
-using testing::ProcessExited;
-
-/// Runs `ending` and returns the exit status it ended with.
-template <typename Ending>
-int exit_status_of(Ending ending) {
-  try {
-    ending();
-  } catch (const ProcessExited& exited) {
-    return exited.status;
-  }
-  ADD_FAILURE() << "the ending returned";
-  return -1;
-}
 
 struct IoReport {
   IoOperation operation;
