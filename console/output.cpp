@@ -55,6 +55,11 @@ int write_error_number(int error) {
 }  // namespace
 
 void ConsoleOutput::write_message(std::string_view text) {
+  // Every message of the dialogue fits its line and goes out as it is stored, uncopied.
+  if (text.size() < kLineRoom) {
+    write_record(text);
+    return;
+  }
   RecordItems items;
   items.add(text);
   write_record(items.view());
