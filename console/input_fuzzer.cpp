@@ -7,6 +7,7 @@
 // many bytes (length byte 255: a failing read; otherwise its value modulo 133, 0 being the end
 // of the input). What is left after the last whole read is one more read.
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -48,10 +49,9 @@ enum class Requests { integers, reals, alternating };
 bool is_read_report(std::string_view report) {
   constexpr int kReadErrors[] = {6100, 6101, 6102, 6103, 6104, 6302, 6303,
                                  6407, 6500, 6501, 6502, 6503, 6504};
-  for (const int number : kReadErrors) {
-    if (report == thermocheck::io_error_report(IoOperation::read, number).view()) return true;
-  }
-  return false;
+  return std::ranges::any_of(kReadErrors, [report](int number) {
+    return report == thermocheck::io_error_report(IoOperation::read, number).view();
+  });
 }
 
 void script_reads(FakeConsole& device, const std::uint8_t* data, std::size_t size) {
