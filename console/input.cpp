@@ -48,27 +48,25 @@ ConsoleInput::ConsoleInput(ConsoleDevice& device, ConsoleOutput& output, Termina
       terminal_input_(terminal_input),
       lines_(device, termination, terminal_input) {}
 
-void ConsoleInput::read_integer(std::int32_t& target) {
-  Request request(ValueKind::integer);
+template <typename Value, typename Conversion>
+void ConsoleInput::read_value(ValueKind kind, Value& target,
+                              Conversion (*convert)(std::string_view)) {
+  Request request(kind);
   scan_value(request);
+  // An empty text is a null value: the target keeps what it held.
   if (request.length != 0) {
-    const IntegerConversion result = convert_integer(request.text());
+    const Conversion result = convert(request.text());
     if (result.error != 0) fail(result.error);
     target = result.value;
   }
   end_request(request);
 }
 
-void ConsoleInput::read_real(float& target) {
-  Request request(ValueKind::real);
-  scan_value(request);
-  if (request.length != 0) {
-    const RealConversion result = convert_real(request.text());
-    if (result.error != 0) fail(result.error);
-    target = result.value;
-  }
-  end_request(request);
+void ConsoleInput::read_integer(std::int32_t& target) {
+  read_value(ValueKind::integer, target, convert_integer);
 }
+
+void ConsoleInput::read_real(float& target) { read_value(ValueKind::real, target, convert_real); }
 
 void ConsoleInput::scan_value(Request& request) {
   output_.prepare_console_read();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "console/device.h"
 #include "console/line_buffer.h"
@@ -34,6 +35,9 @@ class ConsoleInput {
   enum class ValueKind { integer, real };
   struct Request;
 
+  /// One request: the value text, its conversion by `convert`, the store, the end of the line.
+  template <typename Value, typename Conversion>
+  void read_value(ValueKind kind, Value& target, Conversion (*convert)(std::string_view));
   /// Passes over what comes before the value and collects its text; a value that cannot be a
   /// number at all ends the run here.
   void scan_value(Request& request);
