@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/integer_conversion.h"
+#include "console/io_error_numbers.h"
 #include "console/output.h"
 #include "console/real_conversion.h"
 #include "console/termination.h"
@@ -12,12 +13,6 @@
 namespace thermocheck {
 
 namespace {
-
-constexpr int kInvalidInteger = 6101;
-constexpr int kInvalidReal = 6103;
-constexpr int kRepeatCountBelowOne = 6502;
-constexpr int kMultipleRepeat = 6503;
-constexpr int kQuotedOrBracketedNumber = 6504;
 
 enum class ScanMode { plain, parenthesised, quoted };
 

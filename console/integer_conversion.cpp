@@ -3,14 +3,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/io_error_numbers.h"
+
 namespace thermocheck {
 
 namespace {
-
-constexpr int kIntegerOverflow = 6100;
-constexpr int kInvalidInteger = 6101;
-constexpr int kMultipleRadix = 6302;
-constexpr int kIllegalRadix = 6303;
 
 constexpr std::uint64_t kLargestUnsigned = 0xFFFF'FFFF;  // 2^32 - 1
 constexpr std::uint64_t kLargestDecimal = 0x7FFF'FFFF;   // 2147483647

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "console/io_error_numbers.h"
 #include "console/termination.h"
 
 namespace thermocheck {
 
 namespace {
-
-constexpr int kReadFailed = 6500;
-constexpr int kEndOfInput = 6501;
-constexpr int kTerminalLineTooLong = 6407;
 
 constexpr char kEndOfInputMark = '\x1A';  // Ctrl-Z
 

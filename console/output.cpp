@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "console/io_error_numbers.h"
 #include "console/number_text.h"
 #include "console/termination.h"
 
@@ -41,12 +42,12 @@ int write_error_number(int error) {
 #if defined(EDQUOT) && EDQUOT != ENOSPC
     case EDQUOT:
 #endif
-      return 6422;
+      return kNoSpaceOnDevice;
     case EBADF:
     case EACCES:
     case EPERM:
     case EROFS:
-      return 6421;
+      return kOutputReadOnly;
     default:
       return 0;
   }

@@ -3,14 +3,11 @@
 #include <cstdint>
 
 #include "console/extended_float.h"
+#include "console/io_error_numbers.h"
 #include "console/power_of_ten_table.h"
 
 namespace thermocheck {
 namespace {
-
-constexpr int kErrorIndefinite = 6102;  // a second point before any mantissa digit
-constexpr int kErrorInvalid = 6103;
-constexpr int kErrorOverflow = 6104;
 
 // Exponent digits beyond this value change nothing (the decimal exponent is clamped far
 // inside it), so reading them stops growing the number rather than overflowing it.
@@ -58,7 +55,7 @@ ParsedReal parse_real(std::string_view text) {
         continue;
       }
       // A second point: before any digit the text is indefinite; after one it is left over.
-      if (!seen_digit) parsed.error = kErrorIndefinite;
+      if (!seen_digit) parsed.error = kIndefiniteReal;
       break;
     }
     if (!is_digit(c)) break;
@@ -90,7 +87,7 @@ ParsedReal parse_real(std::string_view text) {
     bool negative_exponent = false;
     if (!at_end() && is_sign(text[position])) negative_exponent = text[position++] == '-';
     if (at_end() || !is_digit(text[position])) {
-      parsed.error = kErrorInvalid;
+      parsed.error = kInvalidReal;
       return parsed;
     }
     int exponent = 0;
@@ -100,7 +97,7 @@ ParsedReal parse_real(std::string_view text) {
     }
     parsed.exponent = negative_exponent ? -exponent : exponent;
   }
-  if (!at_end()) parsed.error = kErrorInvalid;
+  if (!at_end()) parsed.error = kInvalidReal;
   return parsed;
 }
 
@@ -119,7 +116,7 @@ ExtendedFloat scale_by_power_of_ten(std::uint64_t digits, int decimal_exponent) 
 }  // namespace
 
 RealConversion convert_real(std::string_view text) {
-  if (text.size() > kRealTextLimit) return {0, kErrorInvalid};
+  if (text.size() > kRealTextLimit) return {0, kInvalidReal};
   const ParsedReal parsed = parse_real(text);
   if (parsed.error != 0) return {0, parsed.error};
   const Mantissa& mantissa = parsed.mantissa;
@@ -130,10 +127,10 @@ RealConversion convert_real(std::string_view text) {
   if (decimal_exponent > kLargestDecimalExponent) decimal_exponent = kLargestDecimalExponent;
 
   const ExtendedFloat x = scale_by_power_of_ten(mantissa.digits, decimal_exponent);
-  if (overflows_double(x)) return {0, kErrorOverflow};
+  if (overflows_double(x)) return {0, kRealOverflow};
   const double magnitude = round_to_double(x);
   const double value = mantissa.negative ? -magnitude : magnitude;
-  if (exceeds_single_range(value)) return {0, kErrorOverflow};
+  if (exceeds_single_range(value)) return {0, kRealOverflow};
   // Within ±kSingleRangeLimit the conversion rounds to nearest even and cannot overflow.
   return {static_cast<float>(value), 0};
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/io_error_numbers.h"
+
 namespace thermocheck {
 
 namespace {
@@ -17,22 +19,22 @@ struct NumberedMessage {
 };
 
 constexpr std::array kIoErrorMessages = {
-    NumberedMessage{6100, "INTEGER overflow on input"},
-    NumberedMessage{6101, "invalid INTEGER"},
-    NumberedMessage{6102, "REAL indefinite ( uninitialized or previous error )"},
-    NumberedMessage{6103, "invalid REAL"},
-    NumberedMessage{6104, "REAL math overflow"},
-    NumberedMessage{6302, "multiple radix specifiers"},
-    NumberedMessage{6303, "illegal radix specifier"},
-    NumberedMessage{6407, "terminal buffer overflow"},
-    NumberedMessage{6421, "file read-only or locked against writing"},
-    NumberedMessage{6422, "no space left on device"},
-    NumberedMessage{6500, "file not open for reading or file locked"},
-    NumberedMessage{6501, "end of file encountered"},
-    NumberedMessage{6502, "positive integer expected in repeat field"},
-    NumberedMessage{6503, "multiple repeat field"},
-    NumberedMessage{6504, "invalid number in input"},
-    NumberedMessage{6700, "heap space limit exceeded"},
+    NumberedMessage{kIntegerOverflow, "INTEGER overflow on input"},
+    NumberedMessage{kInvalidInteger, "invalid INTEGER"},
+    NumberedMessage{kIndefiniteReal, "REAL indefinite ( uninitialized or previous error )"},
+    NumberedMessage{kInvalidReal, "invalid REAL"},
+    NumberedMessage{kRealOverflow, "REAL math overflow"},
+    NumberedMessage{kMultipleRadix, "multiple radix specifiers"},
+    NumberedMessage{kIllegalRadix, "illegal radix specifier"},
+    NumberedMessage{kTerminalLineTooLong, "terminal buffer overflow"},
+    NumberedMessage{kOutputReadOnly, "file read-only or locked against writing"},
+    NumberedMessage{kNoSpaceOnDevice, "no space left on device"},
+    NumberedMessage{kReadFailed, "file not open for reading or file locked"},
+    NumberedMessage{kEndOfInput, "end of file encountered"},
+    NumberedMessage{kRepeatCountBelowOne, "positive integer expected in repeat field"},
+    NumberedMessage{kMultipleRepeat, "multiple repeat field"},
+    NumberedMessage{kQuotedOrBracketedNumber, "invalid number in input"},
+    NumberedMessage{kHeapSpaceExceeded, "heap space limit exceeded"},
 };
 
 constexpr std::array kFatalErrorMessages = {
@@ -50,7 +52,7 @@ constexpr std::string_view find_message(const std::array<NumberedMessage, N>& ta
 
 // The longest report, F6102, must fit its buffer.
 static_assert(kReportLead.size() + 5 + std::string_view(": WRITE(CON)").size() + 4 +
-                  find_message(kIoErrorMessages, 6102).size() + 2 <=
+                  find_message(kIoErrorMessages, kIndefiniteReal).size() + 2 <=
               ReportText::kCapacity);
 
 std::string_view operation_text(IoOperation operation) {
