@@ -29,8 +29,6 @@ class ConsoleInput {
   /// Stores a finite single-precision number into `target`, or leaves it on a null value.
   void read_real(float& target);
 
-  bool terminal_input() const { return terminal_input_; }
-
  private:
   enum class ValueKind { integer, real };
   struct Request;

@@ -37,7 +37,6 @@ class ConsoleOutput {
   /// Writes a pending line end; the last output of the run.
   void close_console_output();
 
-  bool interactive() const { return interactive_; }
   bool line_end_pending() const { return line_end_pending_; }
 
  private:

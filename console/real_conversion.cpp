@@ -1,5 +1,6 @@
 #include "console/real_conversion.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "console/extended_float.h"
@@ -122,9 +123,8 @@ RealConversion convert_real(std::string_view text) {
   const Mantissa& mantissa = parsed.mantissa;
   if (!mantissa.nonzero) return {0.0f, 0};  // +0.0 whatever the sign
 
-  int decimal_exponent = parsed.exponent + mantissa.power;
-  if (decimal_exponent < kSmallestDecimalExponent) decimal_exponent = kSmallestDecimalExponent;
-  if (decimal_exponent > kLargestDecimalExponent) decimal_exponent = kLargestDecimalExponent;
+  const int decimal_exponent = std::clamp(parsed.exponent + mantissa.power,
+                                          kSmallestDecimalExponent, kLargestDecimalExponent);
 
   const ExtendedFloat x = scale_by_power_of_ten(mantissa.digits, decimal_exponent);
   if (overflows_double(x)) return {0, kRealOverflow};
