@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/cp866_table.h"
+
 namespace thermocheck {
 
 /// A UTF-8 string literal held as a template argument, so that its CP866 form can be made at
@@ -25,23 +27,11 @@ struct Utf8Literal {
   }
 };
 
-/// The CP866 byte of one character: ASCII as it is, the Russian letters in their CP866 places.
-/// Any other character is not a constant expression, so a stray one fails the build.
+/// The CP866 byte of one character. A character without one is not a constant expression, so a
+/// stray one fails the build.
 consteval char cp866_byte(char32_t c) {
-  unsigned byte = 0;
-  if (c < 0x80) {
-    byte = static_cast<unsigned>(c);
-  } else if (c >= U'А' && c <= U'п') {
-    byte = 0x80 + static_cast<unsigned>(c - U'А');  // А..Я, а..п: 0x80..0xAF
-  } else if (c >= U'р' && c <= U'я') {
-    byte = 0xE0 + static_cast<unsigned>(c - U'р');  // р..я: 0xE0..0xEF
-  } else if (c == U'Ё') {
-    byte = 0xF0;
-  } else if (c == U'ё') {
-    byte = 0xF1;
-  } else {
-    throw "character without a CP866 byte";  // NOLINT(hicpp-exception-baseclass)
-  }
+  const int byte = unicode_to_cp866(c);
+  if (byte < 0) throw "character without a CP866 byte";  // NOLINT(hicpp-exception-baseclass)
   return static_cast<char>(byte);
 }
 
