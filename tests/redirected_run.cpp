@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/program_command.h"
 #include "tests/scratch_file.h"
 
 namespace thermocheck::end_to_end {
@@ -32,7 +33,9 @@ ProcessEnd wait_with_timeout(pid_t child, int timeout_seconds) {
   }
 }
 
-RedirectedRun run(std::string_view input, int output_fd, int timeout_seconds) {
+RedirectedRun run(std::string_view input, const std::vector<std::string>& arguments, int output_fd,
+                  int timeout_seconds) {
+  const ProgramCommand command(arguments);
   const ScratchFile input_file(input);
   const ScratchFile output_file;
   const ScratchFile error_file;
@@ -46,7 +49,7 @@ RedirectedRun run(std::string_view input, int output_fd, int timeout_seconds) {
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
       _exit(126);
     }
-    execl(program_path(), program_path(), static_cast<char*>(nullptr));
+    command.exec();
     _exit(127);
   }
   RedirectedRun result;
@@ -58,14 +61,17 @@ RedirectedRun run(std::string_view input, int output_fd, int timeout_seconds) {
 
 }  // namespace
 
-const char* program_path() { return THERMOCHECK_PROGRAM; }
-
 RedirectedRun run_redirected(std::string_view input, int timeout_seconds) {
-  return run(input, -1, timeout_seconds);
+  return run(input, {}, -1, timeout_seconds);
+}
+
+RedirectedRun run_redirected(std::string_view input, const std::vector<std::string>& arguments,
+                             int timeout_seconds) {
+  return run(input, arguments, -1, timeout_seconds);
 }
 
 RedirectedRun run_redirected_to(std::string_view input, int output_fd, int timeout_seconds) {
-  return run(input, output_fd, timeout_seconds);
+  return run(input, {}, output_fd, timeout_seconds);
 }
 
 }  // namespace thermocheck::end_to_end

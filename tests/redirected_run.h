@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/process_end.h"
 
@@ -17,12 +18,12 @@ struct RedirectedRun {
 /// Runs the program with standard input read from a file holding `input`, and standard output
 /// and standard error captured in files. The run is killed after `timeout_seconds`.
 RedirectedRun run_redirected(std::string_view input, int timeout_seconds = 30);
+/// The same, with command-line arguments.
+RedirectedRun run_redirected(std::string_view input, const std::vector<std::string>& arguments,
+                             int timeout_seconds = 30);
 
 /// Runs the program with standard output on the given open descriptor instead of a capture
 /// file (to test output devices that fail); `output` of the result is then empty.
 RedirectedRun run_redirected_to(std::string_view input, int output_fd, int timeout_seconds = 30);
-
-/// The path of the program under test.
-const char* program_path();
 
 }  // namespace thermocheck::end_to_end

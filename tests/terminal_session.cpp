@@ -11,11 +11,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/redirected_run.h"
+#include "tests/program_command.h"
 
 namespace thermocheck::end_to_end {
 
-TerminalSession::TerminalSession() {
+TerminalSession::TerminalSession(const std::vector<std::string>& arguments) {
+  const ProgramCommand command(arguments);
   child_ = forkpty(&master_, nullptr, nullptr, nullptr);
   if (child_ < 0) throw std::runtime_error("forkpty failed");
   if (child_ == 0) {
@@ -26,7 +27,7 @@ TerminalSession::TerminalSession() {
     settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     const int err = open(error_file_.path().c_str(), O_WRONLY);
     if (tcsetattr(0, TCSANOW, &settings) != 0 || err < 0 || dup2(err, 2) < 0) _exit(126);
-    execl(program_path(), program_path(), static_cast<char*>(nullptr));
+    command.exec();
     _exit(127);
   }
 }

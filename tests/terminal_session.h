@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/process_end.h"
 #include "tests/scratch_file.h"
@@ -20,7 +21,7 @@ namespace thermocheck::end_to_end {
 /// on: a typed line is delivered at Enter, and Ctrl-C raises SIGINT.
 class TerminalSession {
  public:
-  TerminalSession();
+  explicit TerminalSession(const std::vector<std::string>& arguments = {});
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
