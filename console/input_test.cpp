@@ -241,7 +241,7 @@ TEST(ConsoleInputTest, LinesFromAFile) {
        {12345, 7}},
       {"the rest of a long line spans reads",
        Source::file,
-       {"5" + std::string(300, ' ') + "x\n7\n"},
+       {"5"s + std::string(300, ' ') + "x\n7\n"},
        {5, 7}},
       {"a last line without its line end", Source::file, {"1\n5"}, {1, 5}},
       {"trailing Ctrl-Z and NUL bytes are dropped", Source::file, {"7\x1A\x00\x1A"s}, {7}},

@@ -124,11 +124,14 @@ struct WriteFailure {
 };
 
 TEST_F(OutputTest, RecordWriteFailuresEndTheRunOrAreIgnored) {
-  const std::array failures = {
-      WriteFailure{ENOSPC, 6422}, WriteFailure{EDQUOT, 6422}, WriteFailure{EBADF, 6421},
-      WriteFailure{EACCES, 6421}, WriteFailure{EPERM, 6421},  WriteFailure{EROFS, 6421},
-      WriteFailure{EIO, 0},       WriteFailure{EPIPE, 0},     WriteFailure{EINTR, 0},
+  std::vector<WriteFailure> failures = {
+      {ENOSPC, 6422}, {EBADF, 6421}, {EACCES, 6421}, {EPERM, 6421},
+      {EROFS, 6421},  {EIO, 0},      {EPIPE, 0},     {EINTR, 0},
   };
+#ifdef EDQUOT
+  // An exhausted disk quota is a full device too, where the C library names it.
+  failures.push_back({EDQUOT, 6422});
+#endif
   for (const WriteFailure& failure : failures) {
     SCOPED_TRACE(failure.error);
     FakeConsole console;

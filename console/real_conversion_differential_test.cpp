@@ -332,9 +332,9 @@ class Generator {
             {-360L, -347L, -346L, -345L, -330L, -324L, -308L, 308L, 309L, 313L, 314L, 315L, 330L});
         break;
       case 2:
-        text += exponent_field(
-            pick({16383L, 16384L, -16383L, -16384L, 99999L, -99999L, 2147483647L, -2147483648L}),
-            false);
+        text += exponent_field(pick({16383L, 16384L, -16383L, -16384L, 99999L, -99999L, 2147483647L,
+                                     -2147483647L - 1}),
+                               false);
         if (chance(30)) text += digits(uniform(1, 20));  // an exponent of many digits
         return text;
       default:
