@@ -15,7 +15,7 @@
 
 namespace thermocheck::end_to_end {
 
-TerminalSession::TerminalSession(const std::vector<std::string>& arguments) {
+TerminalSession::TerminalSession(const std::vector<std::string>& arguments, TerminalKeys keys) {
   const ProgramCommand command(arguments);
   child_ = forkpty(&master_, nullptr, nullptr, nullptr);
   if (child_ < 0) throw std::runtime_error("forkpty failed");
@@ -25,6 +25,13 @@ TerminalSession::TerminalSession(const std::vector<std::string>& arguments) {
     settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
     settings.c_lflag |= ICANON | ISIG;
     settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    if (keys == TerminalKeys::raw) {
+      settings.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+      settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+      settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+      settings.c_cc[VMIN] = 1;
+      settings.c_cc[VTIME] = 0;
+    }
     const int err = open(error_file_.path().c_str(), O_WRONLY);
     if (tcsetattr(0, TCSANOW, &settings) != 0 || err < 0 || dup2(err, 2) < 0) _exit(126);
     command.exec();

@@ -12,6 +12,16 @@
 
 namespace thermocheck::end_to_end {
 
+/// How the session's terminal hands the keys on.
+enum class TerminalKeys {
+  /// The terminal edits the typed line and delivers it at Enter; Ctrl-Z suspends.
+  posix,
+  /// Every key as typed, CR for Enter and Ctrl-Z a character like any other: what a console
+  /// that edits lines itself (wine's) sets up, here from the start so that nothing typed before
+  /// the console's own set-up is cooked. Ctrl-C still interrupts.
+  raw,
+};
+
 /// The program run in a real pseudo-terminal, standard input and output both on the slave, so
 /// it takes the interactive mode. Standard error goes to a file, kept apart from the screen, so
 /// a test can tell the report from the dialogue's own bytes.
@@ -21,7 +31,8 @@ namespace thermocheck::end_to_end {
 /// on: a typed line is delivered at Enter, and Ctrl-C raises SIGINT.
 class TerminalSession {
  public:
-  explicit TerminalSession(const std::vector<std::string>& arguments = {});
+  explicit TerminalSession(const std::vector<std::string>& arguments = {},
+                           TerminalKeys keys = TerminalKeys::posix);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -43,10 +54,11 @@ class TerminalSession {
   const std::string& screen() const { return screen_; }
   std::string errors() const { return error_file_.contents(); }
 
- private:
-  /// Reads what is there, waiting up to `wait`; false once the slave side is closed.
+  /// Adds what is there to the screen, waiting up to `wait`; false once the slave side is
+  /// closed.
   bool read_some(std::chrono::milliseconds wait);
 
+ private:
   ScratchFile error_file_;
   int master_ = -1;
   pid_t child_ = -1;
