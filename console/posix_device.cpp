@@ -4,6 +4,9 @@
 
 #include <cerrno>
 
+#include "console/platform_console.h"
+#include "console/utf8_device.h"
+
 namespace thermocheck {
 
 namespace {
@@ -28,5 +31,12 @@ TransferResult PosixConsoleDevice::write_bytes(Stream stream, std::string_view b
 bool PosixConsoleDevice::is_terminal(Stream stream) { return ::isatty(descriptor(stream)) == 1; }
 
 void PosixConsoleDevice::exit_now(int status) { ::_exit(status); }
+
+ConsoleDevice& platform_console(TextEncoding encoding) {
+  static PosixConsoleDevice device;
+  if (encoding == TextEncoding::cp866) return device;
+  static Utf8ConsoleDevice translated(device);
+  return translated;
+}
 
 }  // namespace thermocheck
