@@ -26,7 +26,12 @@ CommandLine usage_error(std::string complaint) {
   return {CommandLine::Action::usage_error, TextEncoding::cp866, std::move(complaint)};
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+  std::string out(1, '\'');
+  out += text;
+  out += '\'';
+  return out;
+}
 
 }  // namespace
 
