@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/platform_console.h"
+#include "console/utf8_device.h"
 
 namespace thermocheck {
 
@@ -123,9 +124,14 @@ TransferResult WindowsConsoleDevice::write_bytes(Stream stream, std::string_view
 
 void WindowsConsoleDevice::exit_now(int status) { ExitProcess(static_cast<UINT>(status)); }
 
-ConsoleDevice& platform_console(TextEncoding /*encoding*/) {
+ConsoleDevice& platform_console(TextEncoding encoding) {
   static WindowsConsoleDevice console;
-  return console;
+  if (encoding == TextEncoding::cp866) return console;
+  // A console shows and reads Unicode already; only a redirected stream carries UTF-8.
+  static Utf8ConsoleDevice translated(console,
+                                      Utf8Streams{.input = !console.is_terminal(Stream::input),
+                                                  .output = !console.is_terminal(Stream::output)});
+  return translated;
 }
 
 }  // namespace thermocheck
