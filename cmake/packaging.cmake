@@ -5,6 +5,12 @@
 #
 # The package version is the project version; nothing here repeats it.
 
+# The Windows program is shipped as a ZIP instead.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_package.cmake)
+  return()
+endif()
+
 include(GNUInstallDirs)
 
 install(TARGETS thermocheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

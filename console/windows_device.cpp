@@ -87,7 +87,7 @@ TransferResult WindowsConsoleDevice::read_input(std::span<char> buffer) {
 }
 
 TransferResult WindowsConsoleDevice::read_units(std::span<char16_t> units) {
-  const HANDLE console = standard(Stream::input).handle;
+  HANDLE console = standard(Stream::input).handle;
   for (;;) {
     DWORD count = 0;
     SetLastError(ERROR_SUCCESS);

@@ -36,10 +36,8 @@ TEST(RenderedScreenTest, ShowsWhatATerminalShows) {
 }
 
 TEST(RenderedScreenTest, RejectsDrawingItDoesNotModel) {
-  for (const std::string output : {"\x1b[2J", "\x1b[1;1H", "a\x08",
-                                   "\x1b"
-                                   "7",
-                                   "\x80"}) {
+  // Clearing the screen, placing the cursor, a backspace, saving the cursor, a stray byte.
+  for (const std::string output : {"\x1b[2J", "\x1b[1;1H", "a\x08", "\0337", "\x80"}) {
     SCOPED_TRACE(output);
     EXPECT_THROW(rendered_screen(output), std::invalid_argument);
   }

@@ -52,10 +52,11 @@ struct Session {
   std::vector<std::vector<Step>> steps;
   const char* errors;  ///< transcript notation
   ProcessEnd end;
+  std::vector<std::string> arguments = {};
 };
 
-const std::string kAtNumberPrompt = "{@opening_screen}{@number_prompt}\\r\\n";
-const std::string kAtAnswerPrompt = "{21 blanks}\\r\\n Введите ответ задачи\\r\\n{25 blanks}\\r\\n";
+const std::string kAtNumberPrompt = R"({@opening_screen}{@number_prompt}\r\n)";
+const std::string kAtAnswerPrompt = R"({21 blanks}\r\n Введите ответ задачи\r\n{25 blanks}\r\n)";
 
 /// The screen so far against the screen expected so far, row by row.
 void expect_same_screen(const std::string& expected, const std::string& actual) {
@@ -105,7 +106,7 @@ class WindowsConsoleTest : public WindowsProgramTest,
 
 TEST_P(WindowsConsoleTest, ShowsTheDialogue) {
   const Session& session_case = GetParam();
-  TerminalSession session({}, TerminalKeys::raw);
+  TerminalSession session(session_case.arguments, TerminalKeys::raw);
   std::string expected;
   for (const std::vector<Step>& steps : session_case.steps) {
     for (const Step& step : steps) {
@@ -129,9 +130,9 @@ TEST_P(WindowsConsoleTest, ShowsTheDialogue) {
 }
 
 const char* const kEndOfInput =
-    "\\r\\nrun-time error F6501: READ(CON)\\r\\n- end of file encountered\\r\\n";
+    R"(\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n)";
 const char* const kInvalidInteger =
-    "\\r\\nrun-time error F6101: READ(CON)\\r\\n- invalid INTEGER\\r\\n";
+    R"(\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n)";
 
 INSTANTIATE_TEST_SUITE_P(
     Sessions, WindowsConsoleTest,
@@ -142,15 +143,27 @@ INSTANTIATE_TEST_SUITE_P(
                  typed("15"),
                  {screen(kAtAnswerPrompt)},
                  typed("3.37"),
-                 {screen("{25 blanks}\\r\\n Ответ правильный\\r\\n{@number_prompt}\\r\\n")},
+                 {screen(R"({25 blanks}\r\n Ответ правильный\r\n{@number_prompt}\r\n)")},
                  typed("0"),
-                 {screen("Stop - Program terminated.\\r\\n")}},
+                 {screen(R"(Stop - Program terminated.\r\n)")}},
                 "",
                 ProcessEnd::exited(0)},
+        // The console speaks Unicode already, so --utf-8 changes nothing at a console.
+        Session{"problem_15_with_the_utf_8_option",
+                {{screen(kAtNumberPrompt)},
+                 typed("15"),
+                 {screen(kAtAnswerPrompt)},
+                 typed("3.37"),
+                 {screen(R"({25 blanks}\r\n Ответ правильный\r\n{@number_prompt}\r\n)")},
+                 typed("0"),
+                 {screen(R"(Stop - Program terminated.\r\n)")}},
+                "",
+                ProcessEnd::exited(0),
+                {"--utf-8"}},
         // Ctrl-Z and Enter is the end of the input. The typed line is not taken, so the
         // prompt's line end is still pending and the closing step writes it.
         Session{"ctrl_z_enter_ends_the_input",
-                {{screen(kAtNumberPrompt)}, typed("\x1A", "^Z"), {screen("\\r\\n")}},
+                {{screen(kAtNumberPrompt)}, typed("\x1A", "^Z"), {screen(R"(\r\n)")}},
                 kEndOfInput,
                 ProcessEnd::exited(1)},
         Session{"ctrl_z_enter_at_the_answer_prompt",
@@ -158,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                  typed("15"),
                  {screen(kAtAnswerPrompt)},
                  typed("\x1A", "^Z"),
-                 {screen("\\r\\n")}},
+                 {screen(R"(\r\n)")}},
                 kEndOfInput,
                 ProcessEnd::exited(1)},
         // Typed Cyrillic comes back as CP866: a unit joined to the answer is a character left
@@ -166,16 +179,16 @@ INSTANTIATE_TEST_SUITE_P(
         Session{
             "cyrillic_unit_joined_to_the_answer",
             {{screen(kAtNumberPrompt)}, typed("15"), {screen(kAtAnswerPrompt)}, typed("3.36кДж")},
-            "\\r\\nrun-time error F6103: READ(CON)\\r\\n- invalid REAL\\r\\n",
+            R"(\r\nrun-time error F6103: READ(CON)\r\n- invalid REAL\r\n)",
             ProcessEnd::exited(1)},
         Session{"cyrillic_unit_after_a_blank",
                 {{screen(kAtNumberPrompt)},
                  typed("15"),
                  {screen(kAtAnswerPrompt)},
                  typed("3.36 кДж"),
-                 {screen("{25 blanks}\\r\\n Ответ правильный\\r\\n{@number_prompt}\\r\\n")},
+                 {screen(R"({25 blanks}\r\n Ответ правильный\r\n{@number_prompt}\r\n)")},
                  typed("0"),
-                 {screen("Stop - Program terminated.\\r\\n")}},
+                 {screen(R"(Stop - Program terminated.\r\n)")}},
                 "",
                 ProcessEnd::exited(0)},
         // A character without a CP866 form, or beyond the Basic Multilingual Plane (a surrogate
@@ -199,15 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
                        std::string(80, '0') + "\r\n" + std::string(48, '0') + "15"),
                  {screen(kAtAnswerPrompt)},
                  typed("\x1A", "^Z"),
-                 {screen("\\r\\n")}},
+                 {screen(R"(\r\n)")}},
                 kEndOfInput,
                 ProcessEnd::exited(1)},
         Session{"line_too_long",
                 {{screen(kAtNumberPrompt)},
                  typed(std::string(129, '0') + "15",
                        std::string(80, '0') + "\r\n" + std::string(49, '0') + "15"),
-                 {screen("\\r\\n")}},
-                "\\r\\nrun-time error F6407: READ(CON)\\r\\n- terminal buffer overflow\\r\\n",
+                 {screen(R"(\r\n)")}},
+                R"(\r\nrun-time error F6407: READ(CON)\r\n- terminal buffer overflow\r\n)",
                 ProcessEnd::exited(1)}),
     [](const auto& session) { return std::string(session.param.name); });
 
