@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds the Windows ZIP from a configured and built Windows tree, checks what it holds, unpacks
+# it and runs scripted sessions of the unpacked program under wine, which must give the bytes,
+# reports and statuses of the host build's program.
+#
+#   .ci/windows_package_check.sh build-windows build/thermocheck
+set -euo pipefail
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 WINDOWS_BUILD_DIR HOST_PROGRAM" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+host_program=$(realpath "$2")
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+
+fail() {
+  echo "windows_package_check: FAIL: $*" >&2
+  exit 1
+}
+step() { echo "windows_package_check: $*"; }
+
+wine=$(command -v wine || command -v wine64 || echo /usr/lib/wine/wine64)
+[[ -x $wine ]] || fail "no wine"
+export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$build/wine}
+
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+[[ -n $version ]] || fail "no CPACK_PACKAGE_VERSION in $build/CPackConfig.cmake"
+name=thermocheck-$version-win64
+zip=$build/$name.zip
+
+step "building $name.zip"
+rm -f "$zip"
+(cd "$build" && cpack > cpack-zip.log) || {
+  cat "$build/cpack-zip.log" >&2
+  fail "cpack"
+}
+[[ -f $zip ]] || fail "cpack made no $zip"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+(cd "$scratch" && cmake -E tar xf "$zip")
+folder=$scratch/$name
+[[ -d $folder ]] || fail "the ZIP does not unpack into $name/"
+
+expected=(README.txt thermocheck.exe thermocheck.txt)
+[[ -f $source_dir/LICENSE ]] && expected+=(LICENSE.txt)
+[[ $(cd "$folder" && find . -type f | sed 's|^\./||' | sort) == \
+   $(printf '%s\n' "${expected[@]}" | sort) ]] ||
+  fail "the ZIP holds $(cd "$folder" && find . -type f | tr '\n' ' '), not ${expected[*]}"
+
+dlls=$(x86_64-w64-mingw32-objdump -p "$folder/thermocheck.exe" | sed -n 's/^\s*DLL Name: //p' |
+  sort | tr '\n' ' ')
+[[ $dlls == "KERNEL32.dll msvcrt.dll " ]] || fail "thermocheck.exe imports $dlls"
+
+for text in "$folder"/*.txt; do
+  [[ $(grep -c $'\r$' "$text") == $(wc -l < "$text") ]] ||
+    fail "$(basename "$text") has line ends other than CR LF"
+  ! grep -q $'[\e\b]' "$text" || fail "$(basename "$text") holds terminal control bytes"
+done
+grep -q '^SYNOPSIS' "$folder/thermocheck.txt" || fail "thermocheck.txt is not the manual page"
+
+# Sessions by the unpacked program, started from its folder as a user starts it, against the
+# host program: a right answer, a number out of range and the stop; the same in UTF-8; an
+# overflowing deviation (M6104); and the end of the input inside a problem (F6501).
+sessions=($'15\n3.37\n400\n0\n' $'15\n3.37\n400\n0\n' $'179\n1e38\n' $'15\n')
+arguments=("" "--utf-8" "" "")
+for i in "${!sessions[@]}"; do
+  input=${sessions[$i]}
+  args=()
+  [[ -n ${arguments[$i]} ]] && args=("${arguments[$i]}")
+  step "session $((i + 1)) ${args[*]}"
+  set +e
+  (cd "$folder" && "$wine" thermocheck.exe "${args[@]}" <<< "$input" > "$scratch/windows.out" \
+    2> "$scratch/windows.err")
+  windows_status=$?
+  "$host_program" "${args[@]}" <<< "$input" > "$scratch/host.out" 2> "$scratch/host.err"
+  host_status=$?
+  set -e
+  cmp -s "$scratch/windows.out" "$scratch/host.out" || fail "session $((i + 1)): stdout differs"
+  cmp -s "$scratch/windows.err" "$scratch/host.err" || fail "session $((i + 1)): stderr differs"
+  [[ $windows_status == "$host_status" ]] ||
+    fail "session $((i + 1)): status $windows_status, the host program's $host_status"
+done
+step "ok: $name.zip ($(stat -c %s "$zip") bytes)"
