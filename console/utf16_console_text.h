@@ -32,7 +32,7 @@ class Utf16Source {
 /// surrogate. A read never asks the console for more units than characters are still missing,
 /// so it takes the same characters that a CP866 terminal read of that size takes; it ends at the
 /// typed line end (the console's CR LF), with a full buffer, or when the console hands over
-/// less than was asked.
+/// less than was asked without cutting a surrogate pair.
 class Utf16LineReader {
  public:
   explicit Utf16LineReader(Utf16Source& source) : source_(source) {}
