@@ -76,16 +76,30 @@ if grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cf
   dpkg_options+=(--path-include=/usr/share/man/man1/thermocheck.1.gz)
 fi
 
+# dpkg itself does not wait for another package manager to finish: wait up to five minutes.
+dpkg_when_free() {
+  local attempt
+  for ((attempt = 0; attempt < 60; attempt++)); do
+    if dpkg "$@" > /dev/null 2> "$build/dpkg.err"; then
+      return 0
+    fi
+    grep -q 'lock' "$build/dpkg.err" || break
+    sleep 5
+  done
+  cat "$build/dpkg.err" >&2
+  return 1
+}
+
 installed=no
 remove_package() {
   if [[ $installed == yes ]]; then
-    dpkg --purge thermocheck > /dev/null || echo "package_check: dpkg --purge failed" >&2
+    dpkg_when_free --purge thermocheck || echo "package_check: dpkg --purge failed" >&2
   fi
 }
 trap remove_package EXIT
 
 step "installing"
-dpkg "${dpkg_options[@]}" --install "$deb" > /dev/null
+dpkg_when_free "${dpkg_options[@]}" --install "$deb" || fail "dpkg --install"
 installed=yes
 program=/usr/bin/thermocheck
 [[ -x $program ]] || fail "$program is missing after dpkg --install"
@@ -107,7 +121,7 @@ page=$(env -u MANPATH man -w thermocheck) || fail "man -w thermocheck finds no p
 [[ $page == /usr/share/man/man1/thermocheck.1.gz ]] || fail "man -w thermocheck gives $page"
 
 step "removing"
-dpkg --purge thermocheck > /dev/null
+dpkg_when_free --purge thermocheck || fail "dpkg --purge"
 installed=no
 [[ ! -e $program ]] || fail "$program is still there after dpkg --purge"
 step "OK: $(basename "$deb")"
