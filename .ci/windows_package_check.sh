@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Windows ZIP from a configured and built Windows tree, checks what it holds, unpacks
-# it and runs scripted sessions of the unpacked program under wine, which must give the bytes,
-# reports and statuses of the host build's program.
+# Checks the Windows ZIP that `cmake --workflow --preset windows` left in WINDOWS_BUILD_DIR: what
+# it holds, the DLLs its program needs, the texts' line ends; then unpacks it and runs scripted
+# sessions of the unpacked program under wine, which must give the bytes, reports and statuses
+# of the host build's program.
 #
 #   .ci/windows_package_check.sh build-windows build/thermocheck
 set -euo pipefail
@@ -29,13 +30,8 @@ version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackCon
 name=thermocheck-$version-win64
 zip=$build/$name.zip
 
-step "building $name.zip"
-rm -f "$zip"
-(cd "$build" && cpack > cpack-zip.log) || {
-  cat "$build/cpack-zip.log" >&2
-  fail "cpack"
-}
-[[ -f $zip ]] || fail "cpack made no $zip"
+[[ -f $zip ]] || fail "no $zip: make it with 'cmake --workflow --preset windows'"
+step "unpacking $name.zip"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

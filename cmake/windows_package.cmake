@@ -1,6 +1,6 @@
 # The Windows program as a ZIP, the way Windows programs without an installer are shipped:
 #
-#   cmake --workflow --preset windows && (cd build-windows && cpack)
+#   cmake --workflow --preset windows    # build-windows/thermocheck-<version>-win64.zip
 #
 # gives thermocheck-<version>-win64.zip, which unpacks into a folder of that name holding
 # thermocheck.exe, README.txt, LICENSE.txt (when the sources have a LICENSE) and the manual page
