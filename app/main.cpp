@@ -1,8 +1,8 @@
 #include "checker/dialogue.h"
-#include "console/posix_device.h"
+#include "console/platform_console.h"
 #include "console/startup.h"
 
 int main() {
-  thermocheck::PosixConsoleDevice device;
-  thermocheck::run_console_program(device, thermocheck::run_dialogue);
+  thermocheck::run_console_program(thermocheck::platform_console(thermocheck::TextEncoding::cp866),
+                                   thermocheck::run_dialogue);
 }

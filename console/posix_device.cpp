@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "console/platform_console.h"
+
 namespace thermocheck {
 
 namespace {
@@ -28,5 +30,14 @@ TransferResult PosixConsoleDevice::write_bytes(Stream stream, std::string_view b
 bool PosixConsoleDevice::is_terminal(Stream stream) { return ::isatty(descriptor(stream)) == 1; }
 
 void PosixConsoleDevice::exit_now(int status) { ::_exit(status); }
+
+}  // namespace thermocheck
+
+namespace thermocheck {
+
+ConsoleDevice& platform_console(TextEncoding /*encoding*/) {
+  static PosixConsoleDevice device;
+  return device;
+}
 
 }  // namespace thermocheck
