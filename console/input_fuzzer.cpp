@@ -2,10 +2,15 @@
 // file, with a prompt record before each request. The run must end only with one of the read
 // reports, every stored real must be finite, and the line state must be the one the mode gives.
 //
+// With the UTF-8 device in between, the same holds for the decoded input, and a file read in
+// UTF-8 must give exactly what its decoded text gives in CP866: the same records, report,
+// status and values.
+//
 // Layout of the fuzz input: the first byte picks the mode (bit 0: terminal; bits 1-2: integer
-// requests, real requests, or both in turn); then reads, each a length byte followed by that
-// many bytes (length byte 255: a failing read; otherwise its value modulo 133, 0 being the end
-// of the input). What is left after the last whole read is one more read.
+// requests, real requests, or both in turn; bit 3: the input is UTF-8); then reads, each a
+// length byte followed by that many bytes (length byte 255: a failing read; otherwise its value
+// modulo 133, 0 being the end of the input). What is left after the last whole read is one
+// more read.
 
 #include <algorithm>
 #include <cerrno>
@@ -14,14 +19,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/fake_console.h"
 #include "console/input.h"
 #include "console/output.h"
 #include "console/report_text.h"
 #include "console/termination.h"
+#include "console/utf8_decoder.h"
+#include "console/utf8_device.h"
 
 namespace {
 
@@ -30,6 +39,7 @@ using thermocheck::ConsoleOutput;
 using thermocheck::IoOperation;
 using thermocheck::Stream;
 using thermocheck::Termination;
+using thermocheck::Utf8ConsoleDevice;
 using thermocheck::testing::FakeConsole;
 using thermocheck::testing::ProcessExited;
 
@@ -69,29 +79,31 @@ void script_reads(FakeConsole& device, const std::uint8_t* data, std::size_t siz
   }
 }
 
-}  // namespace
+/// How one session ended and what it left.
+struct Session {
+  std::string output;
+  std::string errors;
+  bool ended = false;
+  int status = 0;
+  std::vector<float> values;  ///< every value stored, in order (integers converted exactly)
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const bool terminal = (data[0] & 1U) != 0;
-  const auto requests = static_cast<Requests>((data[0] >> 1U) % 3U);
-
-  FakeConsole device;
+/// The prompts and requests on `console`, whose reads and writes end up in `device`.
+Session run_session(thermocheck::ConsoleDevice& console, FakeConsole& device, bool terminal,
+                    Requests requests) {
   device.set_terminal(Stream::input, terminal);
   device.set_terminal(Stream::output, terminal);
-  script_reads(device, data + 1, size - 1);
-
-  const bool terminal_input = device.is_terminal(Stream::input);
-  const bool interactive = terminal_input && device.is_terminal(Stream::output);
-  Termination termination(device);
-  ConsoleOutput output(device, termination, interactive);
-  ConsoleInput input(device, output, termination, terminal_input);
+  const bool terminal_input = console.is_terminal(Stream::input);
+  const bool interactive = terminal_input && console.is_terminal(Stream::output);
+  Termination termination(console);
+  ConsoleOutput output(console, termination, interactive);
+  ConsoleInput input(console, output, termination, terminal_input);
   termination.register_closing_step(output);
 
+  Session session;
   std::int32_t integer = 0;
   float real = 0;
   int done = 0;
-  bool ended = false;
   try {
     for (; done < kRequestLimit; ++done) {
       output.write_message(kPrompt);
@@ -100,8 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (read_real) {
         input.read_real(real);
         require(std::isfinite(real), "a stored real is finite");
+        session.values.push_back(real);
       } else {
         input.read_integer(integer);
+        session.values.push_back(static_cast<float>(integer));
       }
       // At a terminal every returned request has consumed its line end; from a file the
       // prompt's line end is still held back.
@@ -109,19 +123,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(device.written(Stream::error).empty(), "no report without an ending");
   } catch (const ProcessExited& exited) {
-    ended = true;
+    session.ended = true;
+    session.status = exited.status;
     require(exited.status == thermocheck::kExitIoError, "an input error exits with status 1");
     require(is_read_report(device.written(Stream::error)), "exactly one read report");
     require(!output.line_end_pending(), "the closing step ran");
   }
 
-  for (const std::size_t read_size : device.read_sizes()) {
-    require(read_size == thermocheck::kConsoleRecordSize, "every read offers 132 bytes");
-  }
   // The prompts are the only records. From a file each one's line end is written in front of
   // the next, and by the closing step after the last; at a terminal each read ends the prompt's
   // line at once, and the closing step adds one more only if the failed read took no line end.
-  const int records = ended ? done + 1 : kRequestLimit;
+  const int records = session.ended ? done + 1 : kRequestLimit;
   std::string expected;
   for (int record = 0; record < records; ++record) {
     if (interactive) {
@@ -130,12 +142,72 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       expected += (record > 0 ? "\r\n" : "") + std::string(kPrompt);
     }
   }
-  const std::string written = device.written(Stream::output);
+  session.output = device.written(Stream::output);
+  session.errors = device.written(Stream::error);
   if (interactive) {
-    require(written == expected || (ended && written == expected + "\r\n"),
+    require(session.output == expected || (session.ended && session.output == expected + "\r\n"),
             "at a terminal a read writes only the held-back line end");
   } else {
-    require(written == (ended ? expected + "\r\n" : expected), "reads from a file write nothing");
+    require(session.output == (session.ended ? expected + "\r\n" : expected),
+            "reads from a file write nothing");
   }
+  return session;
+}
+
+/// The whole input decoded at once, as CP866.
+std::string decoded(std::string_view utf8) {
+  thermocheck::Utf8Decoder decoder;
+  std::string out;
+  const auto append = [&out](const thermocheck::Utf8Decoder::Characters& c) {
+    out.append(c.chars.data(), c.count);
+  };
+  for (const char byte : utf8) append(decoder.feed(static_cast<unsigned char>(byte)));
+  append(decoder.finish());
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const bool terminal = (data[0] & 1U) != 0;
+  const auto requests = static_cast<Requests>((data[0] >> 1U) % 3U);
+  const bool utf8 = (data[0] & 8U) != 0;
+
+  FakeConsole device;
+  script_reads(device, data + 1, size - 1);
+  if (!utf8) {
+    (void)run_session(device, device, terminal, requests);
+    for (const std::size_t read_size : device.read_sizes()) {
+      require(read_size == thermocheck::kConsoleRecordSize, "every read offers 132 bytes");
+    }
+    return 0;
+  }
+
+  Utf8ConsoleDevice translated(device);
+  (void)run_session(translated, device, terminal, requests);
+  for (const std::size_t read_size : device.read_sizes()) {
+    require(read_size <= thermocheck::kConsoleRecordSize, "no read asks for more than 132 bytes");
+  }
+  if (terminal) return 0;
+
+  // A file: all of the input in one piece, through the UTF-8 device, against its decoded text
+  // in CP866.
+  const std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
+  FakeConsole utf8_file;
+  utf8_file.add_input(file);
+  Utf8ConsoleDevice utf8_console(utf8_file);
+  const Session from_utf8 = run_session(utf8_console, utf8_file, false, requests);
+  FakeConsole cp866_file;
+  cp866_file.add_input(decoded(file));
+  const Session from_cp866 = run_session(cp866_file, cp866_file, false, requests);
+  require(from_utf8.output == from_cp866.output && from_utf8.errors == from_cp866.errors &&
+              from_utf8.status == from_cp866.status,
+          "a UTF-8 file ends as its CP866 text does");
+  require(
+      from_utf8.values.size() == from_cp866.values.size() &&
+          std::equal(from_utf8.values.begin(), from_utf8.values.end(), from_cp866.values.begin(),
+                     [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }),
+      "a UTF-8 file gives the values its CP866 text gives");
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "console/platform_console.h"
+#include "console/utf8_device.h"
 
 namespace thermocheck {
 
@@ -31,13 +32,11 @@ bool PosixConsoleDevice::is_terminal(Stream stream) { return ::isatty(descriptor
 
 void PosixConsoleDevice::exit_now(int status) { ::_exit(status); }
 
-}  // namespace thermocheck
-
-namespace thermocheck {
-
-ConsoleDevice& platform_console(TextEncoding /*encoding*/) {
+ConsoleDevice& platform_console(TextEncoding encoding) {
   static PosixConsoleDevice device;
-  return device;
+  if (encoding == TextEncoding::cp866) return device;
+  static Utf8ConsoleDevice translated(device);
+  return translated;
 }
 
 }  // namespace thermocheck

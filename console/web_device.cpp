@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "console/platform_console.h"
+#include "console/utf8_device.h"
 
 // The host's side of the device, written in JavaScript. Each call returns the bytes moved, or
 // the errno of the failure negated; the host never moves more than `size` bytes.
@@ -43,9 +44,12 @@ bool WebConsoleDevice::is_terminal(Stream stream) {
 
 void WebConsoleDevice::exit_now(int status) { thermocheck_host_exit(status); }
 
-ConsoleDevice& platform_console(TextEncoding /*encoding*/) {
+ConsoleDevice& platform_console(TextEncoding encoding) {
   static WebConsoleDevice device;
-  return device;
+  if (encoding == TextEncoding::cp866) return device;
+  // The page's terminal speaks UTF-8 only, so the page always starts the program this way.
+  static Utf8ConsoleDevice translated(device);
+  return translated;
 }
 
 }  // namespace thermocheck

@@ -55,6 +55,21 @@ std::string utf8_to_cp866(std::string_view utf8) {
   return out;
 }
 
+std::string dialogue_to_utf8(std::string_view cp866) {
+  std::string out;
+  for (const char c : cp866) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else if (const char32_t letter = letter_of(byte); letter != 0) {
+      append_utf8(out, letter);
+    } else {
+      throw std::invalid_argument("a byte that is neither ASCII nor a Russian letter");
+    }
+  }
+  return out;
+}
+
 std::string cp866_to_utf8(std::string_view cp866) {
   std::string out;
   for (const char c : cp866) {

@@ -10,6 +10,10 @@ namespace thermocheck::end_to_end {
 /// is a test failure and not a silent mismatch.
 std::string utf8_to_cp866(std::string_view utf8);
 
+/// The reverse, exact: ASCII and the Russian letters in UTF-8. Throws std::invalid_argument on
+/// any other byte of 0x80 and above, so a transcript is never re-encoded by guess.
+std::string dialogue_to_utf8(std::string_view cp866);
+
 /// The reverse, for readable failure messages: CP866 Russian letters become UTF-8, other
 /// bytes of 0x80 and above become \xHH escapes.
 std::string cp866_to_utf8(std::string_view cp866);

@@ -3,34 +3,44 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "tests/byte_expectations.h"
 #include "tests/golden_transcript.h"
 #include "tests/redirected_run.h"
+#include "tests/session_encoding.h"
 
 namespace thermocheck::end_to_end {
 namespace {
 
-class RedirectedTranscriptTest : public ::testing::TestWithParam<const char*> {};
+/// Each golden run in CP866, and with --utf-8 on its input re-encoded: the output re-encoded,
+/// the same reports and the same end.
+class RedirectedTranscriptTest
+    : public ::testing::TestWithParam<std::tuple<const char*, SessionEncoding>> {};
 
 TEST_P(RedirectedTranscriptTest, MatchesGolden) {
-  const GoldenTranscript golden = load_golden(GetParam());
+  const auto& [name, encoding] = GetParam();
+  const GoldenTranscript golden = load_golden(name);
   ASSERT_FALSE(golden.terminal) << "a terminal session belongs to the terminal tests";
-  const RedirectedRun run = run_redirected(golden.input);
-  expect_same_bytes("stdout", golden.output, run.output);
+  const RedirectedRun run = run_redirected(encoding.convert(golden.input), encoding.arguments);
+  expect_same_bytes("stdout", encoding.convert(golden.output), run.output);
   expect_same_bytes("stderr", golden.errors, run.errors);
   EXPECT_EQ(run.end, golden.end);
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, RedirectedTranscriptTest,
-                         ::testing::Values("stop_at_first_prompt", "single_question",
-                                           "two_questions", "three_questions", "out_of_range",
-                                           "no_answer", "answer_display",
-                                           "answer_display_out_of_range", "null_at_first_prompt",
-                                           "null_at_later_reads", "end_of_input_at_number_prompt",
-                                           "end_of_input_at_answer_prompt", "invalid_integer",
-                                           "check_overflow"),
-                         [](const auto& golden) { return std::string(golden.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Golden, RedirectedTranscriptTest,
+    ::testing::Combine(::testing::Values("stop_at_first_prompt", "single_question", "two_questions",
+                                         "three_questions", "out_of_range", "no_answer",
+                                         "answer_display", "answer_display_out_of_range",
+                                         "null_at_first_prompt", "null_at_later_reads",
+                                         "end_of_input_at_number_prompt",
+                                         "end_of_input_at_answer_prompt", "invalid_integer",
+                                         "check_overflow"),
+                       ::testing::ValuesIn(session_encodings())),
+    [](const auto& golden) {
+      return std::string(std::get<0>(golden.param)) + "_" + std::get<1>(golden.param).name;
+    });
 
 }  // namespace
 }  // namespace thermocheck::end_to_end

@@ -1,0 +1,52 @@
+// The program's arguments: what each prints, on which stream, and the exit status.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/byte_expectations.h"
+#include "tests/cp866_text.h"
+#include "tests/golden_transcript.h"
+#include "tests/redirected_run.h"
+
+namespace thermocheck::end_to_end {
+namespace {
+
+TEST(CommandLineTest, EachArgumentCase) {
+  const RedirectedRun help = run_redirected("", {"--help"});
+  ASSERT_TRUE(help.output.starts_with("Usage: thermocheck [OPTION]...\n")) << help.output;
+  EXPECT_NE(help.output.find("--utf-8"), std::string::npos);
+  EXPECT_NE(help.output.find("man thermocheck"), std::string::npos);
+  const std::string& usage = help.output;
+
+  // The dialogue of «0» in UTF-8, for the options that choose it.
+  const std::string stop_utf8 = dialogue_to_utf8(load_golden("stop_at_first_prompt").output);
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::string output;
+    std::string errors;
+    int status;
+  } cases[] = {
+      {{"--help"}, usage, "", 0},
+      {{"--version"}, "thermocheck " THERMOCHECK_VERSION_TEXT "\n", "", 0},
+      {{"-u"}, stop_utf8, "", 0},
+      {{"--utf-8"}, stop_utf8, "", 0},
+      {{"--bogus"}, "", "thermocheck: unrecognized option '--bogus'\n" + usage, 2},
+      {{"-x"}, "", "thermocheck: invalid option -- 'x'\n" + usage, 2},
+      {{"answers.txt"}, "", "thermocheck: unexpected argument 'answers.txt'\n" + usage, 2},
+      {{"--utf-8", "extra"}, "", "thermocheck: unexpected argument 'extra'\n" + usage, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    // Every case is given the input «0», which only a dialogue reads.
+    const RedirectedRun run = run_redirected("0\n", c.arguments);
+    expect_same_bytes("stdout", c.output, run.output);
+    expect_same_bytes("stderr", c.errors, run.errors);
+    EXPECT_EQ(run.end, ProcessEnd::exited(c.status));
+  }
+}
+
+}  // namespace
+}  // namespace thermocheck::end_to_end
