@@ -198,13 +198,12 @@
   function showEnd(ending) {
     endText.textContent = describe(ending);
     restartButton.hidden = false;
-    terminal.options.cursorBlink = false;
+    terminal.write('\x1b[?25l');  // nothing more is read: no cursor
     restartButton.focus();
   }
 
   function start() {
     terminal.reset();
-    terminal.options.cursorBlink = true;
     endText.textContent = 'Программа работает: вводите ответы в окне терминала.';
     restartButton.hidden = true;
     const thisRun = new Run((ending) => {

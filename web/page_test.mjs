@@ -62,17 +62,20 @@ async function screen(page) {
   return page.$eval('.xterm-rows', (rows) => rows.innerText.replace(/\u00a0/g, ' '));
 }
 
-/// Waits until the screen holds `text` after the part already seen (`from` characters of it).
-async function waitForScreen(page, text, from = 0) {
+/// Waits until the screen shows `pattern`: a RegExp, or a string to be found as it is. The
+/// screen is the view's 30 rows, which scroll, so a pattern names what is new by its context.
+async function waitForScreen(page, pattern) {
+  const source = pattern instanceof RegExp ? pattern.source :
+                                             pattern.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
   try {
     await page.waitForFunction(
-        (wanted, start) => {
+        (wanted) => {
           const rows = document.querySelector('.xterm-rows');
-          return rows !== null && rows.innerText.replace(/\u00a0/g, ' ').indexOf(wanted, start) >= 0;
+          return rows !== null && new RegExp(wanted).test(rows.innerText.replace(/\u00a0/g, ' '));
         },
-        {timeout: 10000, polling: 20}, text, from);
+        {timeout: 10000, polling: 20}, source);
   } catch (error) {
-    assert.fail(`the screen never showed «${text}»; it holds:\n${await screen(page)}`);
+    assert.fail(`the screen never showed ${pattern}; it holds:\n${await screen(page)}`);
   }
 }
 
@@ -92,10 +95,11 @@ async function pressControl(page, key) {
   await page.keyboard.up('Control');
 }
 
-/// Starts a new run with the control below the screen and waits for its number prompt.
+/// Starts a new run with the control below the screen and waits for its opening screen, on a
+/// screen that holds nothing of the run before.
 async function startAgain(page) {
   await page.click('#restart');
-  await waitForScreen(page, kNumberPrompt);
+  await waitForScreen(page, new RegExp(`^ *\\n ${kTitle}\\n[^]*\\n${kNumberPrompt}\\n +\\s*$`));
   assert.equal(await page.$eval('#restart', (button) => button.hidden), true);
 }
 
@@ -106,6 +110,7 @@ describe('the page in headless Chromium', () => {
   before(async () => {
     chromium = await launchChromium();
     page = await chromium.browser.newPage();
+    await page.setViewport({width: 900, height: 1000});
     page.on('pageerror', (error) => console.error('page error:', error.message));
   });
 
@@ -136,27 +141,25 @@ describe('the page in headless Chromium', () => {
   });
 
   it('judges problem 15 answered right, then wrong', async () => {
-    let seen = (await screen(page)).length;
     await typeLine(page, '15');
-    await waitForScreen(page, kAnswerPrompt, seen);
+    await waitForScreen(page, new RegExp(`\\n15\\n +\\n${kAnswerPrompt}\\n`));
     await typeLine(page, '3.37');
-    await waitForScreen(page, ' Ответ правильный', seen);
-    seen = (await screen(page)).lastIndexOf(' Ответ правильный');
+    await waitForScreen(page, /\n3\.37\n +\n Ответ правильный\n/);
     await typeLine(page, '15');
     await typeLine(page, '3.6');
-    await waitForScreen(page, ' Ответ неправильный', seen);
+    await waitForScreen(page, /\n3\.6\n +\n Ответ неправильный\n/);
   });
 
   it('echoes the typed line and lets Backspace edit it', async () => {
-    const seen = (await screen(page)).lastIndexOf(' Ответ неправильный');
     // 16 has no stored answer; edited to 15 it asks for one.
     await page.keyboard.type('16');
-    await waitForScreen(page, '\n16', seen);
+    await waitForScreen(page, /\n16\s*$/);
     await page.keyboard.press('Backspace');
+    await waitForScreen(page, /\n1\s*$/);
     await typeLine(page, '5');
-    await waitForScreen(page, `\n15\n${' '.repeat(21)}\n${kAnswerPrompt}`, seen);
     await typeLine(page, '3.36');
-    await waitForScreen(page, ' Ответ правильный', seen);
+    await waitForScreen(
+        page, new RegExp(`\\n15\\n +\\n${kAnswerPrompt}\\n +\\n3\\.36\\n +\\n Ответ правильный`));
   });
 
   it('ends on «abc» with the F6101 report and says so below the screen', async () => {
@@ -170,7 +173,6 @@ describe('the page in headless Chromium', () => {
 
   it('starts again, and Ctrl-D on an empty line is the end of the input (F6501)', async () => {
     await startAgain(page);
-    assert.doesNotMatch(await screen(page), /F6101/);
     await pressControl(page, 'KeyD');
     await waitForScreen(page, 'run-time error F6501: READ(CON)\n- end of file encountered');
     assert.match(await endNotice(page), /F6501.*Код завершения 1\./);
@@ -192,9 +194,37 @@ describe('the page in headless Chromium', () => {
     assert.match(await endNotice(page), /Stop - Program terminated\. Код завершения 0\./);
   });
 
+  it('reads a Cyrillic unit after the answer as the console does (F6103)', async () => {
+    await startAgain(page);
+    await typeLine(page, '15');
+    await waitForScreen(page, kAnswerPrompt);
+    await typeLine(page, '3.36кДж');
+    await waitForScreen(page, /\n3\.36кДж\n\r?run-time error F6103: READ\(CON\)\n- invalid REAL/);
+    assert.match(await endNotice(page), /F6103.*Код завершения 1\./);
+  });
+
+  it('takes a typed line up to 132 characters with its line end, as a console does', async () => {
+    // Each Cyrillic letter is two bytes of UTF-8 but one character of the program's line.
+    const cases = [
+      {letters: 131, report: 'run-time error F6101: READ(CON)\n- invalid INTEGER'},
+      {letters: 132, report: 'run-time error F6407: READ(CON)\n- terminal buffer overflow'},
+    ];
+    for (const {letters, report} of cases) {
+      await startAgain(page);
+      // Puppeteer types a letter outside its US layout as text alone, with no key events. The
+      // view takes such text only after a key has gone up, as it always has for a person: the
+      // last key of the run before went up on the button.
+      await page.keyboard.press('Shift');
+      await typeLine(page, 'ж'.repeat(letters));
+      await waitForScreen(page, report);
+      assert.match(await endNotice(page), /Код завершения 1\./, `${letters} letters`);
+    }
+  });
+
   it('gives the screen to assistive technology behind a visible switch', async () => {
     const tree = () => page.$eval('.xterm-accessibility-tree', (tree) => tree.textContent)
                            .catch(() => '');
+    await startAgain(page);
     assert.equal(await tree(), '');
     assert.equal(await page.$eval('#screen-reader', (box) => box.checkVisibility()), true);
     await page.click('#screen-reader');
