@@ -4,18 +4,15 @@
 //   node --test web/page_test.mjs            (settings below, from the environment)
 //
 // THERMOCHECK_PAGE        the page to open (default: build-web/index.html)
-// THERMOCHECK_CHROMIUM    the browser (default: chromium or chromium-browser on PATH)
 // THERMOCHECK_SCREENSHOT  where the screenshot goes (default: beside the page)
+// THERMOCHECK_CHROMIUM    the browser (chromium.mjs)
 
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
-import {mkdtempSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
-import puppeteer from 'puppeteer-core';
+import {launchChromium} from './chromium.mjs';
 
 const sourceDir = dirname(dirname(fileURLToPath(import.meta.url)));
 const pagePath = resolve(process.env.THERMOCHECK_PAGE || join(sourceDir, 'build-web/index.html'));
@@ -25,37 +22,6 @@ const screenshotPath =
 const kTitle = 'ПРОГРАММА ДЛЯ КОНТРОЛЯ ПРАВИЛЬНОСТИ РЕШЕНИЯ ЗАДАЧ';
 const kNumberPrompt = ' или 0 для завершения работы с программой';
 const kAnswerPrompt = ' Введите ответ задачи';
-
-function findChromium() {
-  if (process.env.THERMOCHECK_CHROMIUM) return process.env.THERMOCHECK_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'}).trim();
-    } catch {
-      // not on PATH; try the next name
-    }
-  }
-  throw new Error('no Chromium: install Debian\'s chromium or set THERMOCHECK_CHROMIUM');
-}
-
-/// Launches the system's Chromium with a profile of its own and nothing that reaches out.
-export async function launchChromium() {
-  const profile = mkdtempSync(join(tmpdir(), 'thermocheck-chromium-'));
-  const args = [
-    '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-  ];
-  // Chromium's sandbox refuses to run as root; anyone else keeps it.
-  if (process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args});
-  return {
-    browser,
-    async close() {
-      await browser.close();
-      rmSync(profile, {recursive: true, force: true});
-    },
-  };
-}
 
 /// The terminal view's rows as text, one line a row, as they are shown.
 async function screen(page) {
