@@ -47,7 +47,8 @@ for (const url of [...files].sort()) {
   console.log(`${String(contents.length).padStart(8)}  ${url.replace(/^.*\//, '')}`);
 }
 times.sort((a, b) => a - b);
-const median = times[Math.floor(times.length / 2)];
+const [fastest, median, slowest] =
+    [times[0], times[Math.floor(times.length / 2)], times[times.length - 1]];
 console.log(`page: ${files.size} files, ${bytes} bytes (${compressed} bytes gzip-compressed)`);
 console.log(`navigation to the opening screen: median ${median.toFixed(0)} ms of ${loads} loads ` +
-            `(fastest ${times[0].toFixed(0)} ms, slowest ${times[times.length - 1].toFixed(0)} ms)`);
+            `(fastest ${fastest.toFixed(0)} ms, slowest ${slowest.toFixed(0)} ms)`);

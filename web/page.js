@@ -36,7 +36,7 @@
   const encoder = new TextEncoder();
   const asciiDecoder = new TextDecoder('ascii');
 
-  /// How many columns the echo of one typed character takes: control characters echo as ^X.
+  /// What the terminal echoes for one typed character: a control character as ^X.
   function echoOf(character) {
     const code = character.codePointAt(0);
     if (code < 0x20 && character !== '\t') return '^' + String.fromCharCode(code + 0x40);
