@@ -13,13 +13,13 @@
 // more read.
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,7 +207,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(
       from_utf8.values.size() == from_cp866.values.size() &&
           std::equal(from_utf8.values.begin(), from_utf8.values.end(), from_cp866.values.begin(),
-                     [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }),
+                     [](float a, float b) {
+                       return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+                     }),
       "a UTF-8 file gives the values its CP866 text gives");
   return 0;
 }

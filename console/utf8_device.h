@@ -36,7 +36,9 @@ class Utf8ConsoleDevice final : public ConsoleDevice {
   [[noreturn]] void exit_now(int status) override;
 
  private:
-  /// Characters of a whole read written at most: every CP866 character takes three bytes of
+  /// Bytes asked of the inner device at most in one read; the free-form input asks for 132.
+  static constexpr std::size_t kReadChunk = 256;
+  /// Characters translated for one inner write; every CP866 character takes three bytes of
   /// UTF-8 or fewer.
   static constexpr std::size_t kWriteChunk = 256;
 
@@ -50,7 +52,7 @@ class Utf8ConsoleDevice final : public ConsoleDevice {
   /// There is at most one: only the byte that cuts an open sequence gives two characters, and
   /// it leaves none open.
   std::optional<char> held_;
-  std::array<char, 4 * kWriteChunk> raw_{};
+  std::array<char, kReadChunk> raw_{};
   std::array<char, 3 * kWriteChunk> encoded_{};
 };
 

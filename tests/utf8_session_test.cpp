@@ -130,7 +130,7 @@ TEST(Utf8RedirectedTest, LongLinesFromAFileContinueAsInCp866) {
   // the rest of the line in both encodings, though in UTF-8 they span five 132-byte blocks.
   for (const SessionEncoding& encoding : session_encodings()) {
     SCOPED_TRACE(encoding.name);
-    const std::string input = bytes_of("15 " + repeat("ж", 300) + "\\n3.36\\n0\\n");
+    const std::string input = bytes_of("15 " + repeat("ж", 300) + R"(\n3.36\n0\n)");
     const RedirectedRun run = run_redirected(encoding.convert(input), encoding.arguments);
     EXPECT_NE(run.output.find(encoding.convert(bytes_of(" Ответ правильный"))), std::string::npos);
     EXPECT_EQ(run.end, ProcessEnd::exited(0));
