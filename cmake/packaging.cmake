@@ -1,7 +1,8 @@
-# Install rules and the Debian package.
+# Install rules, the Debian package and the stand-alone archive.
 #
-#   cmake --install build-release --prefix /usr/local   # the program, its manual page and docs
-#   cd build-release && cpack -G DEB                      # thermocheck_<version>_<arch>.deb
+#   cmake --workflow --preset deb       # build-deb/thermocheck_<version>_<arch>.deb
+#   cmake --workflow --preset release   # build-release/thermocheck-<version>-linux-<arch>.tar.gz
+#   cmake --install build-release --prefix /usr/local   # the archive's files, unpacked
 #
 # The package version is the project version; nothing here repeats it.
 
@@ -24,11 +25,14 @@ add_custom_command(
 add_custom_target(thermocheck_man_page ALL DEPENDS ${thermocheck_man_page}.gz)
 install(FILES ${thermocheck_man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The archive and a plain install hold the documents as they are; the .deb holds its own.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+              ${PROJECT_SOURCE_DIR}/LICENSE
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT standalone)
 
 set(THERMOCHECK_PACKAGE_MAINTAINER "thermocheck maintainers <thermocheck@example.org>" CACHE STRING
   "Maintainer field of the Debian package: a name and an address in angle brackets")
+include(${CMAKE_CURRENT_LIST_DIR}/debian_documents.cmake)
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "thermocheck maintainers")
@@ -43,6 +47,17 @@ it lies within 2 % of the answer in the built-in key. The dialogue is in
 Russian, written in the CP866 code page with CR LF line ends; input and
 output may be redirected for batch checks.")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" thermocheck_processor)
+  set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-linux-${thermocheck_processor})
+endif()
+# Which install components each generator packs, read by cpack at packing time.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generators.cmake)
+# The .deb: rules without a COMPONENT (CMake's "Unspecified") and the Debian documents.
+set(CPACK_THERMOCHECK_DEB_PROJECTS
+  ${PROJECT_BINARY_DIR} ${PROJECT_NAME} Unspecified /
+  ${PROJECT_BINARY_DIR} ${PROJECT_NAME} debian /)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${THERMOCHECK_PACKAGE_MAINTAINER})
@@ -50,13 +65,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
-# The Release program is linked statically (THERMOCHECK_STATIC) and then needs no package at
-# all; any other program is dynamic, and dpkg-shlibdeps (from dpkg-dev) names its libraries.
+# The package's program is dynamic, as Debian asks; dpkg-shlibdeps (from dpkg-dev) names the
+# libraries it needs. The static Release program is for the archive (THERMOCHECK_STATIC).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if((THERMOCHECK_STATIC AND CMAKE_BUILD_TYPE STREQUAL "Release")
    OR " ${CMAKE_EXE_LINKER_FLAGS} " MATCHES " -static ")
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_THERMOCHECK_STATIC_PROGRAM ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_THERMOCHECK_STATIC_PROGRAM OFF)
 endif()
 
 include(CPack)

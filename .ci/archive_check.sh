@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Checks the stand-alone archive that `cmake --workflow --preset release` left in BUILD_DIR: it
+# unpacks into one directory with the program, the manual page, README, licence and changelog,
+# and the unpacked program runs the scripted session with nothing else around it, the unpacked
+# directory as its root file system and an empty environment. Runs as root (chroot).
+#
+#   .ci/archive_check.sh build-release
+set -euo pipefail
+source "$(dirname "$0")/zero_session.sh"
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+if [[ $(id -u) -ne 0 ]]; then
+  echo "archive_check: must run as root (chroot)" >&2
+  exit 2
+fi
+
+fail() {
+  echo "archive_check: FAIL: $*" >&2
+  exit 1
+}
+step() { echo "archive_check: $*"; }
+
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+[[ -n $version ]] || fail "no CPACK_PACKAGE_VERSION in $build/CPackConfig.cmake"
+name=thermocheck-$version-linux-$(uname -m)
+archive=$build/$name.tar.gz
+[[ -f $archive ]] || fail "no $archive: make it with 'cmake --workflow --preset release'"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/unpacked"
+step "unpacking $(basename "$archive")"
+tar -xzf "$archive" -C "$work/unpacked"
+[[ $(ls "$work/unpacked") == "$name" ]] || fail "the archive does not unpack into $name/ alone"
+root=$work/unpacked/$name
+
+expected_files="bin/thermocheck
+share/doc/thermocheck/CHANGELOG.md
+share/doc/thermocheck/LICENSE
+share/doc/thermocheck/README.md
+share/man/man1/thermocheck.1.gz"
+files=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[[ $files == "$expected_files" ]] || fail "the archive holds
+$files
+instead of
+$expected_files"
+[[ -x $root/bin/thermocheck ]] || fail "bin/thermocheck is not executable"
+gzip -t "$root/share/man/man1/thermocheck.1.gz" || fail "the manual page is not gzip data"
+
+# In a root of its own the program finds no dynamic loader, no library and no tool.
+step "running one session with bin/thermocheck as the only program in its root"
+check_zero_session "$work" env -i "$(command -v chroot)" "$root" /bin/thermocheck ||
+  fail "the unpacked program's session"
+step "OK: $(basename "$archive")"
