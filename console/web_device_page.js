@@ -1,0 +1,28 @@
+// The host side of the WebAssembly console device on the page: the terminal view that the
+// page hands to the module as `Module.terminal`. Both streams are that terminal, so the
+// program runs interactive. A read waits, through Asyncify, for the terminal's promise of the
+// next typed bytes, and the page stays live meanwhile; the end of the run is reported to the
+// terminal, and the program then sleeps for ever instead of returning.
+
+mergeInto(LibraryManager.library, {
+  thermocheck_host_read: function(buffer, size) {
+    return Asyncify.handleSleep((wakeUp) => {
+      Module['terminal'].read(size).then((bytes) => {
+        HEAPU8.set(bytes, buffer);
+        wakeUp(bytes.length);
+      });
+    });
+  },
+
+  thermocheck_host_write: function(stream, bytes, size) {
+    return Module['terminal'].write(stream, HEAPU8.slice(bytes, bytes + size));
+  },
+
+  thermocheck_host_is_terminal: function(stream) {
+    return 1;
+  },
+
+  thermocheck_host_exit: function(status) {
+    Asyncify.handleSleep(() => Module['terminal'].exit(status));
+  },
+});
