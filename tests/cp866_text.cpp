@@ -31,6 +31,23 @@ void append_utf8(std::string& out, char32_t letter) {
   out += static_cast<char>(0x80 | (letter & 0x3F));
 }
 
+/// ASCII and the Russian letters in UTF-8; `other` deals with any other byte.
+template <typename Other>
+std::string letters_to_utf8(std::string_view cp866, Other other) {
+  std::string out;
+  for (const char c : cp866) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else if (const char32_t letter = letter_of(byte); letter != 0) {
+      append_utf8(out, letter);
+    } else {
+      other(out, byte);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string utf8_to_cp866(std::string_view utf8) {
@@ -56,35 +73,17 @@ std::string utf8_to_cp866(std::string_view utf8) {
 }
 
 std::string dialogue_to_utf8(std::string_view cp866) {
-  std::string out;
-  for (const char c : cp866) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else if (const char32_t letter = letter_of(byte); letter != 0) {
-      append_utf8(out, letter);
-    } else {
-      throw std::invalid_argument("a byte that is neither ASCII nor a Russian letter");
-    }
-  }
-  return out;
+  return letters_to_utf8(cp866, [](std::string&, unsigned char) {
+    throw std::invalid_argument("a byte that is neither ASCII nor a Russian letter");
+  });
 }
 
 std::string cp866_to_utf8(std::string_view cp866) {
-  std::string out;
-  for (const char c : cp866) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else if (const char32_t letter = letter_of(byte); letter != 0) {
-      append_utf8(out, letter);
-    } else {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      out += escape;
-    }
-  }
-  return out;
+  return letters_to_utf8(cp866, [](std::string& out, unsigned char byte) {
+    char escape[5];
+    std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+    out += escape;
+  });
 }
 
 }  // namespace thermocheck::end_to_end
