@@ -18,14 +18,10 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 2
 fi
 
-fail() {
-  echo "archive_check: FAIL: $*" >&2
-  exit 1
-}
-step() { echo "archive_check: $*"; }
+check_name=archive_check
+source "$(dirname "$0")/check_helpers.sh"
 
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-[[ -n $version ]] || fail "no CPACK_PACKAGE_VERSION in $build/CPackConfig.cmake"
+version=$(cpack_version "$build")
 name=thermocheck-$version-linux-$(uname -m)
 archive=$build/$name.tar.gz
 [[ -f $archive ]] || fail "no $archive: make it with 'cmake --workflow --preset release'"

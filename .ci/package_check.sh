@@ -18,11 +18,8 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 2
 fi
 
-fail() {
-  echo "package_check: FAIL: $*" >&2
-  exit 1
-}
-step() { echo "package_check: $*"; }
+check_name=package_check
+source "$(dirname "$0")/check_helpers.sh"
 
 # man -w needs man-db, which minimal images leave out, as they do lintian.
 for tool in man:man-db lintian:lintian; do
@@ -34,8 +31,7 @@ for tool in man:man-db lintian:lintian; do
   fi
 done
 
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-[[ -n $version ]] || fail "no CPACK_PACKAGE_VERSION in $build/CPackConfig.cmake"
+version=$(cpack_version "$build")
 deb=$build/thermocheck_${version}_$(dpkg --print-architecture).deb
 
 [[ -f $deb ]] || fail "no $deb: make it with 'cmake --workflow --preset deb'"

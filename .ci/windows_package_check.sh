@@ -15,18 +15,14 @@ build=$(cd "$1" && pwd)
 host_program=$(realpath "$2")
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
-fail() {
-  echo "windows_package_check: FAIL: $*" >&2
-  exit 1
-}
-step() { echo "windows_package_check: $*"; }
+check_name=windows_package_check
+source "$(dirname "$0")/check_helpers.sh"
 
 wine=$(command -v wine || command -v wine64 || echo /usr/lib/wine/wine64)
 [[ -x $wine ]] || fail "no wine"
 export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$build/wine}
 
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-[[ -n $version ]] || fail "no CPACK_PACKAGE_VERSION in $build/CPackConfig.cmake"
+version=$(cpack_version "$build")
 name=thermocheck-$version-win64
 zip=$build/$name.zip
 
