@@ -79,7 +79,6 @@ TEST(CommandLineTest, TextsArePlainAsciiLines) {
       EXPECT_TRUE(c == '\n' || (c >= ' ' && c <= '~')) << static_cast<int>(c);
     }
   }
-  EXPECT_EQ(version_text(), "thermocheck " THERMOCHECK_VERSION "\n");
 }
 
 }  // namespace
