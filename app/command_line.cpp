@@ -56,8 +56,9 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
           match = &option;
           break;
         }
-        // Every prefix of one name is a prefix of no other, so a prefix match is unambiguous.
-        if (option.name.starts_with(name)) match = &option;
+        // Every prefix of one name is a prefix of no other, so a prefix match is unambiguous;
+        // the empty name ("--=x") is no prefix.
+        if (!name.empty() && option.name.starts_with(name)) match = &option;
       }
       if (match == nullptr) {
         return usage_error(std::string(kProgram) + ": unrecognized option " + quoted(argument));
@@ -99,8 +100,8 @@ std::string usage_text() {
          "      --version  output version information and exit\n"
          "\n"
          "Exit status: 0 after a normal stop (0 typed at the problem prompt), 1 on an input\n"
-         "or output error, 129-132 on a floating-point error in the check, 255 on a start-up\n"
-         "failure, 2 on a usage error.\n"
+         "or output error, 129, 131 or 132 on a floating-point error in the check, 255 on a\n"
+         "start-up failure, 2 on a usage error.\n"
          "\n"
          "Full documentation: man thermocheck\n";
 }
