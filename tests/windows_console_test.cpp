@@ -2,7 +2,9 @@
 // console drawn on the terminal in UTF-8. The program and its emulator are settings:
 //
 //   export THERMOCHECK_TEST_PROGRAM=$PWD/build-windows/thermocheck.exe
-//   THERMOCHECK_TEST_EMULATOR=wine build/tests/windows_console_tests
+//   THERMOCHECK_TEST_EMULATOR=/usr/lib/wine/wine64 build/tests/windows_console_tests
+//
+// (Debian's wine64 package keeps its loader off PATH; with the wine package, `wine` will do.)
 //
 // The console draws its screen rather than passing the program's bytes on: it echoes the typed
 // line itself, draws blanks by moving the cursor and hides the cursor while it draws. So these
