@@ -8,18 +8,10 @@
 set -euo pipefail
 source "$(dirname "$0")/zero_session.sh"
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 BUILD_DIR" >&2
-  exit 2
-fi
-build=$(cd "$1" && pwd)
-if [[ $(id -u) -ne 0 ]]; then
-  echo "archive_check: must run as root (chroot)" >&2
-  exit 2
-fi
-
 check_name=archive_check
 source "$(dirname "$0")/check_helpers.sh"
+take_build_dir "$@"
+require_root "chroot"
 
 version=$(cpack_version "$build")
 name=thermocheck-$version-linux-$(uname -m)

@@ -8,18 +8,10 @@
 set -euo pipefail
 source "$(dirname "$0")/zero_session.sh"
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 BUILD_DIR" >&2
-  exit 2
-fi
-build=$(cd "$1" && pwd)
-if [[ $(id -u) -ne 0 ]]; then
-  echo "package_check: must run as root (dpkg -i)" >&2
-  exit 2
-fi
-
 check_name=package_check
 source "$(dirname "$0")/check_helpers.sh"
+take_build_dir "$@"
+require_root "dpkg -i"
 
 # man -w needs man-db, which minimal images leave out, as they do lintian.
 for tool in man:man-db lintian:lintian; do

@@ -13,7 +13,6 @@ if [[ $# -ne 2 ]]; then
 fi
 build=$(cd "$1" && pwd)
 host_program=$(realpath "$2")
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 check_name=windows_package_check
 source "$(dirname "$0")/check_helpers.sh"
@@ -35,8 +34,7 @@ trap 'rm -rf "$scratch"' EXIT
 folder=$scratch/$name
 [[ -d $folder ]] || fail "the ZIP does not unpack into $name/"
 
-expected=(README.txt thermocheck.exe thermocheck.txt)
-[[ -f $source_dir/LICENSE ]] && expected+=(LICENSE.txt)
+expected=(LICENSE.txt README.txt thermocheck.exe thermocheck.txt)
 [[ $(cd "$folder" && find . -type f | sed 's|^\./||' | sort) == \
    $(printf '%s\n' "${expected[@]}" | sort) ]] ||
   fail "the ZIP holds $(cd "$folder" && find . -type f | tr '\n' ' '), not ${expected[*]}"

@@ -46,6 +46,12 @@ constexpr int unicode_to_cp866(char32_t c) {
   return -1;
 }
 
+/// The CP866 byte that a character of the input reads as: its own, or kNoCp866Form.
+constexpr char cp866_input_byte(char32_t c) {
+  const int byte = unicode_to_cp866(c);
+  return static_cast<char>(byte < 0 ? kNoCp866Form : byte);
+}
+
 /// The bytes of one character in UTF-8: one, two or three of them, as the table holds nothing
 /// beyond the Basic Multilingual Plane.
 struct Utf8Sequence {

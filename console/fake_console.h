@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,44 @@ std::optional<int> exit_status_of(Operation&& operation) {
   return std::nullopt;
 }
 
+/// Reads as a console hands them over: each scripted chunk is what one read returns (a chunk
+/// longer than the read's buffer comes over several reads), a scripted failure fails one read,
+/// and with nothing left the input has ended. Units are bytes, or UTF-16 units for the wide
+/// console API.
+template <typename Unit>
+class ScriptedReads {
+ public:
+  void add(std::basic_string<Unit> chunk) { chunks_.push_back({std::move(chunk), 0}); }
+  void add_failure(int error) { chunks_.push_back({{}, error}); }
+
+  TransferResult read(std::span<Unit> buffer) {
+    sizes_.push_back(buffer.size());
+    if (chunks_.empty()) return {0, 0};  // the end of the input
+    Chunk& next = chunks_.front();
+    if (next.error != 0) {
+      const int error = next.error;
+      chunks_.pop_front();
+      return {-1, error};
+    }
+    const std::size_t count = std::min(buffer.size(), next.units.size());
+    std::copy_n(next.units.begin(), count, buffer.begin());
+    next.units.erase(0, count);
+    if (next.units.empty()) chunks_.pop_front();
+    return {static_cast<long>(count), 0};
+  }
+
+  /// The sizes of the buffers the reads were given, one for each read.
+  const std::vector<std::size_t>& sizes() const { return sizes_; }
+
+ private:
+  struct Chunk {
+    std::basic_string<Unit> units;
+    int error;
+  };
+  std::deque<Chunk> chunks_;
+  std::vector<std::size_t> sizes_;
+};
+
 /// One write call as the program made it.
 struct WriteCall {
   Stream stream;
@@ -35,20 +75,19 @@ struct WriteCall {
   bool failed = false;
 };
 
-/// A scripted console for unit tests: each scripted chunk is what one read returns (a chunk
-/// longer than the read's buffer is returned over several reads), every write call is recorded
-/// on its own, and the exit throws ProcessExited.
+/// A scripted console for unit tests: its reads are ScriptedReads of bytes, every write call is
+/// recorded on its own, and the exit throws ProcessExited.
 class FakeConsole final : public ConsoleDevice {
  public:
   /// The next read returns these bytes.
-  void add_input(std::string chunk) { reads_.push_back({std::move(chunk), 0}); }
+  void add_input(std::string chunk) { reads_.add(std::move(chunk)); }
   /// The next read fails with `error`.
-  void add_read_failure(int error) { reads_.push_back({{}, error}); }
+  void add_read_failure(int error) { reads_.add_failure(error); }
   void set_terminal(Stream stream, bool terminal) { terminals_[stream] = terminal; }
   /// Every later write to `stream` fails with `error` (0 lets them succeed again).
   void fail_writes(Stream stream, int error) { write_errors_[stream] = error; }
 
-  TransferResult read_input(std::span<char> buffer) override;
+  TransferResult read_input(std::span<char> buffer) override { return reads_.read(buffer); }
   TransferResult write_bytes(Stream stream, std::string_view bytes) override;
   bool is_terminal(Stream stream) override { return terminals_[stream]; }
   [[noreturn]] void exit_now(int status) override { throw ProcessExited{status}; }
@@ -56,22 +95,15 @@ class FakeConsole final : public ConsoleDevice {
   const std::vector<WriteCall>& writes() const { return writes_; }
   /// Everything written to `stream`, failed writes left out.
   std::string written(Stream stream) const;
-  std::size_t read_calls() const { return read_calls_; }
+  std::size_t read_calls() const { return reads_.sizes().size(); }
   /// The sizes of the buffers the reads were given.
-  const std::vector<std::size_t>& read_sizes() const { return read_sizes_; }
+  const std::vector<std::size_t>& read_sizes() const { return reads_.sizes(); }
 
  private:
-  struct ScriptedRead {
-    std::string bytes;
-    int error;
-  };
-
-  std::deque<ScriptedRead> reads_;
+  ScriptedReads<char> reads_;
   std::map<Stream, bool> terminals_;
   std::map<Stream, int> write_errors_;
   std::vector<WriteCall> writes_;
-  std::vector<std::size_t> read_sizes_;
-  std::size_t read_calls_ = 0;
 };
 
 }  // namespace thermocheck::testing

@@ -11,12 +11,6 @@ namespace {
 constexpr bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-/// The CP866 byte of a character of the Basic Multilingual Plane (a lone surrogate included).
-char cp866_byte(char16_t unit) {
-  const int byte = unicode_to_cp866(unit);
-  return static_cast<char>(byte < 0 ? kNoCp866Form : byte);
-}
-
 }  // namespace
 
 std::u16string utf16_from_cp866(std::string_view cp866) {
@@ -40,7 +34,7 @@ bool Utf16LineReader::take_unit(char16_t unit, std::span<char> buffer, std::size
     high_surrogate_pending_ = true;
     return true;
   }
-  buffer[filled++] = cp866_byte(unit);
+  buffer[filled++] = cp866_input_byte(unit);  // a lone low surrogate too
   return true;
 }
 

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "console/cp866_table.h"
+#include "console/fake_console.h"
 
 namespace thermocheck {
 namespace {
@@ -38,35 +37,16 @@ TEST(Utf16FromCp866Test, EachByteBecomesItsCharacter) {
 /// ReadConsoleW hands it over: as much of it as is asked for, the rest in the next reads.
 class ScriptedConsole final : public Utf16Source {
  public:
-  void type(std::u16string units) { chunks_.push_back({std::move(units), 0}); }
-  void fail_next_read(int error) { chunks_.push_back({u"", error}); }
+  void type(std::u16string units) { reads_.add(std::move(units)); }
+  void fail_next_read(int error) { reads_.add_failure(error); }
 
-  TransferResult read_units(std::span<char16_t> units) override {
-    asked_.push_back(units.size());
-    if (chunks_.empty()) return {0, 0};
-    Chunk& next = chunks_.front();
-    if (next.error != 0) {
-      const int error = next.error;
-      chunks_.pop_front();
-      return {-1, error};
-    }
-    const std::size_t count = std::min(units.size(), next.units.size());
-    std::copy_n(next.units.begin(), count, units.begin());
-    next.units.erase(0, count);
-    if (next.units.empty()) chunks_.pop_front();
-    return {static_cast<long>(count), 0};
-  }
+  TransferResult read_units(std::span<char16_t> units) override { return reads_.read(units); }
 
   /// The number of units each read asked for.
-  const std::vector<std::size_t>& asked() const { return asked_; }
+  const std::vector<std::size_t>& asked() const { return reads_.sizes(); }
 
  private:
-  struct Chunk {
-    std::u16string units;
-    int error;
-  };
-  std::deque<Chunk> chunks_;
-  std::vector<std::size_t> asked_;
+  testing::ScriptedReads<char16_t> reads_;
 };
 
 /// One read of the line reader into a buffer of `size` bytes.

@@ -68,8 +68,7 @@ void Utf8Decoder::emit(char32_t c, Characters& out) {
   const bool first = at_start_;
   at_start_ = false;
   if (first && c == kByteOrderMark) return;
-  const int byte = unicode_to_cp866(c);
-  out.chars[out.count++] = byte < 0 ? kUnreadable : static_cast<char>(byte);
+  out.chars[out.count++] = cp866_input_byte(c);
 }
 
 void Utf8Decoder::emit_unreadable(Characters& out) {

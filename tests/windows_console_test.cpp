@@ -131,6 +131,17 @@ TEST_P(WindowsConsoleTest, ShowsTheDialogue) {
   EXPECT_EQ(end, session_case.end);
 }
 
+/// Problem 15 answered right with `answer`, then the stop after 0.
+std::vector<std::vector<Step>> answered_right(const std::string& answer) {
+  return {{screen(kAtNumberPrompt)},
+          typed("15"),
+          {screen(kAtAnswerPrompt)},
+          typed(answer),
+          {screen(R"({25 blanks}\r\n Ответ правильный\r\n{@number_prompt}\r\n)")},
+          typed("0"),
+          {screen(R"(Stop - Program terminated.\r\n)")}};
+}
+
 const char* const kEndOfInput =
     R"(\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n)";
 const char* const kInvalidInteger =
@@ -140,25 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
     Sessions, WindowsConsoleTest,
     ::testing::Values(
         // The title and every text in Russian, problem 15 answered right, the stop after 0.
-        Session{"problem_15",
-                {{screen(kAtNumberPrompt)},
-                 typed("15"),
-                 {screen(kAtAnswerPrompt)},
-                 typed("3.37"),
-                 {screen(R"({25 blanks}\r\n Ответ правильный\r\n{@number_prompt}\r\n)")},
-                 typed("0"),
-                 {screen(R"(Stop - Program terminated.\r\n)")}},
-                "",
-                ProcessEnd::exited(0)},
+        Session{"problem_15", answered_right("3.37"), "", ProcessEnd::exited(0)},
         // The console speaks Unicode already, so --utf-8 changes nothing at a console.
         Session{"problem_15_with_the_utf_8_option",
-                {{screen(kAtNumberPrompt)},
-                 typed("15"),
-                 {screen(kAtAnswerPrompt)},
-                 typed("3.37"),
-                 {screen(R"({25 blanks}\r\n Ответ правильный\r\n{@number_prompt}\r\n)")},
-                 typed("0"),
-                 {screen(R"(Stop - Program terminated.\r\n)")}},
+                answered_right("3.37"),
                 "",
                 ProcessEnd::exited(0),
                 {"--utf-8"}},
@@ -183,15 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{screen(kAtNumberPrompt)}, typed("15"), {screen(kAtAnswerPrompt)}, typed("3.36кДж")},
             R"(\r\nrun-time error F6103: READ(CON)\r\n- invalid REAL\r\n)",
             ProcessEnd::exited(1)},
-        Session{"cyrillic_unit_after_a_blank",
-                {{screen(kAtNumberPrompt)},
-                 typed("15"),
-                 {screen(kAtAnswerPrompt)},
-                 typed("3.36 кДж"),
-                 {screen(R"({25 blanks}\r\n Ответ правильный\r\n{@number_prompt}\r\n)")},
-                 typed("0"),
-                 {screen(R"(Stop - Program terminated.\r\n)")}},
-                "",
+        Session{"cyrillic_unit_after_a_blank", answered_right("3.36 кДж"), "",
                 ProcessEnd::exited(0)},
         // A character without a CP866 form, or beyond the Basic Multilingual Plane (a surrogate
         // pair, which wine's console echoes as two replacement characters), reads as one that
