@@ -20,13 +20,13 @@
 
 #include "checker/answer_check.h"
 #include "checker/answer_key.h"
-#include "console/fake_console.h"
 #include "console/termination.h"
+#include "device/console_device_fake.h"
 
 namespace thermocheck {
 namespace {
 
-using testing::FakeConsole;
+using testing::ConsoleDeviceFake;
 using testing::ProcessExited;
 
 // 0.02 × 2^29 = 10737418.24, so 0.02F = 10737418 × 2^-29 = 5368709 × 2^-28.
@@ -186,7 +186,7 @@ Outcome model_outcome(float entered, float stored, bool& consistent) {
 /// The outcome check_answer gives. A returning call must write nothing; a call that ends the
 /// run must do so with the overflow report alone. Anything else is returned in `anomaly`.
 Outcome actual_outcome(float entered, float stored, std::string& anomaly) {
-  FakeConsole console;
+  ConsoleDeviceFake console;
   Termination termination(console);
   try {
     const Verdict verdict = check_answer(entered, stored, termination);
