@@ -4,9 +4,11 @@
 include(${PROJECT_SOURCE_DIR}/cmake/host_test_drivers.cmake)
 thermocheck_host_drivers(windows_host_drivers end_to_end_tests windows_console_tests)
 
+# The driver splits the emulator's command at blanks.
+string(JOIN " " emulator_command ${CMAKE_CROSSCOMPILING_EMULATOR})
 set(windows_program_environment
   THERMOCHECK_TEST_PROGRAM=$<TARGET_FILE:thermocheck>
-  THERMOCHECK_TEST_EMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}
+  THERMOCHECK_TEST_EMULATOR=${emulator_command}
   WINEDEBUG=-all)
 add_test(NAME windows_file_mode
   COMMAND ${THERMOCHECK_HOST_DRIVERS}/end_to_end_tests --gtest_filter=-Terminal*:*Terminal*)
