@@ -18,10 +18,10 @@ class BigUnsigned {
     size_ = value == 0 ? 0 : 1;
   }
 
-  static constexpr BigUnsigned power_of_two(int exponent) {
+  static constexpr BigUnsigned power_of_two(unsigned exponent) {
     BigUnsigned result;
-    result.size_ = exponent / 32 + 1;
-    result.limb(exponent / 32) = std::uint32_t{1} << (exponent % 32);
+    result.size_ = static_cast<int>(exponent / 32) + 1;
+    result.limb(result.size_ - 1) = std::uint32_t{1} << (exponent % 32);
     return result;
   }
 

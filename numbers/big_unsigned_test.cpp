@@ -63,12 +63,12 @@ TEST(BigUnsigned, DoublingCarriesAcrossLimbs) {
 }
 
 TEST(BigUnsigned, SubtractBorrowsAcrossLimbsAndTrims) {
-  for (const int exponent : {0, 31, 32, 33, 64, 500, 1087}) {
+  for (const unsigned exponent : {0U, 31U, 32U, 33U, 64U, 500U, 1087U}) {
     SCOPED_TRACE(exponent);
     Number actual = Number::power_of_two(exponent);
-    expect_same(actual, ExactNatural::power(2, exponent));
+    expect_same(actual, ExactNatural::power(2, static_cast<int>(exponent)));
     actual.subtract(Number(1));
-    expect_same(actual, ExactNatural::power(2, exponent) - ExactNatural(1));
+    expect_same(actual, ExactNatural::power(2, static_cast<int>(exponent)) - ExactNatural(1));
     actual.subtract(actual);
     expect_same(actual, ExactNatural());
   }

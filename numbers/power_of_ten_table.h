@@ -53,7 +53,7 @@ constexpr ExtendedFloat negative_power_of_ten(int n) {
   // 10^-n = (2^(L+63) / 5^n) × 2^(-L-63-n). Long division, one quotient bit per step.
   const PowerOfFive divisor = power_of_five(n);
   const int length = divisor.bit_length();
-  PowerOfFive remainder = PowerOfFive::power_of_two(length - 1);
+  PowerOfFive remainder = PowerOfFive::power_of_two(static_cast<unsigned>(length - 1));
   std::uint64_t quotient = 0;
   for (int i = 0; i < 64; ++i) {
     remainder.double_in_place();

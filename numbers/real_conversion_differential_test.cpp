@@ -549,7 +549,8 @@ TEST(RealConversionDifferentialTest, TiesOfTheProductGoToEven) {
   const std::uint64_t seed = seed_from_environment();
   Generator generator(seed + 5);
   for (int e = 3; e <= 7; ++e) {
-    const std::uint64_t five_e = ExactNatural::power(5, e).low_64();
+    std::uint64_t five_e = 1;
+    for (int i = 0; i < e; ++i) five_e *= 5;
     const std::uint64_t two_40 = (std::uint64_t{1} << 40) % five_e;
     std::uint64_t first = 0;  // the smallest even F that makes 5^E divide Q
     for (std::uint64_t f = 1u << 23; first == 0; f += 2) {

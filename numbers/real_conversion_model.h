@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,7 +28,7 @@ inline int compare(const Dyadic& a, const Dyadic& b) {
   const int low = std::min(a.exponent, b.exponent);
   const auto order =
       a.significand.shifted_left(a.exponent - low) <=> b.significand.shifted_left(b.exponent - low);
-  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+  return std::is_lt(order) ? -1 : (std::is_gt(order) ? 1 : 0);
 }
 
 /// No lower limit on the exponent of the last kept bit (the extended format).
