@@ -1,5 +1,5 @@
 // format_single held against a second, slow and obviously exact method: the value m × 2^e is
-// written out in full as a decimal number (base-10^9 limbs), and only then rounded to seven
+// written out in full as a decimal number, and only then rounded to seven
 // significant digits and laid out in one of the two forms.
 
 #include <gtest/gtest.h>
@@ -19,73 +19,25 @@
 #include <thread>
 #include <vector>
 
+#include "numbers/exact_natural_model.h"
 #include "numbers/number_text.h"
 
 namespace thermocheck {
 namespace {
 
-constexpr std::uint32_t kLimbBase = 1'000'000'000;
-constexpr int kLimbDigits = 9;
-// 5^149 < 10^105 and the significand adds fewer than 8 digits: 13 limbs hold every value.
-constexpr std::size_t kMaxLimbs = 14;
+using model::ExactNatural;
+
 constexpr int kMinBinaryExponent = -149;  // of the last bit of a subnormal significand
 constexpr int kMaxBinaryExponent = 104;   // of the last bit of the largest significand
 
-/// A natural number in base 10^9, least significant limb first.
-struct DecimalNumber {
-  std::array<std::uint32_t, kMaxLimbs> limbs{};
-  std::size_t size = 1;
-
-  void multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-      const std::uint64_t product = std::uint64_t{limbs[i]} * factor + carry;
-      limbs[i] = static_cast<std::uint32_t>(product % kLimbBase);
-      carry = product / kLimbBase;
-    }
-    while (carry != 0) {
-      limbs[size++] = static_cast<std::uint32_t>(carry % kLimbBase);
-      carry /= kLimbBase;
-    }
-    while (size > 1 && limbs[size - 1] == 0) --size;
-  }
-  bool is_zero() const { return size == 1 && limbs[0] == 0; }
-  int digit_count() const {
-    int top = 0;
-    for (std::uint32_t t = limbs[size - 1]; t != 0; t /= 10) ++top;
-    return kLimbDigits * static_cast<int>(size - 1) + std::max(top, 1);
-  }
-  /// Every digit, most significant first, with no leading zero.
-  std::string digits() const { return leading_digits(digit_count()); }
-  /// The first `count` digits, padded with zeros past the last one.
-  std::string leading_digits(int count) const {
-    std::string text;
-    for (std::size_t i = size; i-- > 0 && static_cast<int>(text.size()) < count;) {
-      char limb[kLimbDigits];
-      std::uint32_t rest = limbs[i];
-      for (int d = kLimbDigits; d-- > 0; rest /= 10) limb[d] = static_cast<char>('0' + rest % 10);
-      int first = 0;
-      if (i == size - 1)
-        while (first < kLimbDigits - 1 && limb[first] == '0') ++first;
-      text.append(limb + first, limb + kLimbDigits);
-    }
-    text.resize(static_cast<std::size_t>(count), '0');
-    return text;
-  }
-};
-
-/// 2^k for k = 0..104 and 5^k for k = 0..149, each built by repeated small multiplication.
+/// 2^k for k = 0..104 and 5^k for k = 0..149.
 struct PowerTables {
-  std::vector<DecimalNumber> twos;
-  std::vector<DecimalNumber> fives;
+  std::vector<ExactNatural> twos;
+  std::vector<ExactNatural> fives;
 
   PowerTables() {
-    DecimalNumber power;
-    power.limbs[0] = 1;
-    for (int k = 0; k <= kMaxBinaryExponent; ++k, power.multiply(2)) twos.push_back(power);
-    power = DecimalNumber{};
-    power.limbs[0] = 1;
-    for (int k = 0; k <= -kMinBinaryExponent; ++k, power.multiply(5)) fives.push_back(power);
+    for (int k = 0; k <= kMaxBinaryExponent; ++k) twos.push_back(ExactNatural::power(2, k));
+    for (int k = 0; k <= -kMinBinaryExponent; ++k) fives.push_back(ExactNatural::power(5, k));
   }
 };
 
@@ -97,7 +49,7 @@ const PowerTables& power_tables() {
 /// The exact value of a finite float: (-1)^negative × digits × 10^-scale.
 struct ExactDecimal {
   bool negative = false;
-  DecimalNumber digits;
+  std::string digits;  // most significant first, no leading zero ("0" for zero)
   int scale = 0;
 };
 
@@ -113,20 +65,18 @@ ExactDecimal exact_decimal(float value) {
   }
   ExactDecimal exact;
   exact.negative = (bits >> 31) != 0;
-  if (exponent >= 0) {
-    exact.digits = power_tables().twos[static_cast<std::size_t>(exponent)];
-  } else {
-    exact.digits = power_tables().fives[static_cast<std::size_t>(-exponent)];
-    exact.scale = -exponent;
-  }
-  exact.digits.multiply(significand);
+  const ExactNatural& power = exponent >= 0
+                                  ? power_tables().twos[static_cast<std::size_t>(exponent)]
+                                  : power_tables().fives[static_cast<std::size_t>(-exponent)];
+  exact.digits = (power * ExactNatural(significand)).to_decimal();
+  exact.scale = exponent >= 0 ? 0 : -exponent;
   return exact;
 }
 
 /// The exact value written out in plain decimal notation, for checking the expansion itself.
 std::string exact_text(float value) {
   const ExactDecimal exact = exact_decimal(value);
-  std::string digits = exact.digits.digits();
+  std::string digits = exact.digits;
   if (exact.scale > 0) {
     const auto scale = static_cast<std::size_t>(exact.scale);
     if (digits.size() <= scale) digits.insert(0, scale + 1 - digits.size(), '0');
@@ -141,11 +91,12 @@ std::string exact_text(float value) {
 /// from zero, fixed form for 1 <= |x| < 10^7 (judged before rounding), exponent form otherwise.
 std::string model_text(float value) {
   const ExactDecimal exact = exact_decimal(value);
-  if (exact.digits.is_zero()) return "0.000000E+00";
+  if (exact.digits == "0") return "0.000000E+00";
 
   // The first eight digits; ties away from zero make the eighth digit the whole decision.
-  std::string digits = exact.digits.leading_digits(8);
-  const int unrounded_exponent = exact.digits.digit_count() - 1 - exact.scale;
+  std::string digits = exact.digits.substr(0, 8);
+  digits.resize(8, '0');
+  const int unrounded_exponent = static_cast<int>(exact.digits.size()) - 1 - exact.scale;
   int exponent = unrounded_exponent;
   const bool round_up = digits[7] >= '5';
   digits.resize(7);

@@ -21,8 +21,8 @@
 namespace thermocheck {
 namespace {
 
-using model::BigNat;
 using model::Dyadic;
+using model::ExactNatural;
 using model::model_convert_real;
 using model::ModelConversion;
 
@@ -67,8 +67,9 @@ TEST(RealConversionModelTest, PowersOfTenAreTheNearest64BitValues) {
     EXPECT_EQ(power.significand.bit_length(), 64);
     EXPECT_EQ(power.exponent, c.binary_exponent);
   }
-  EXPECT_EQ(model::compare(model::nearest_extended_power_of_ten(27), {BigNat::power(10, 27), 0}),
-            0);
+  EXPECT_EQ(
+      model::compare(model::nearest_extended_power_of_ten(27), {ExactNatural::power(10, 27), 0}),
+      0);
 }
 
 TEST(RealConversionModelTest, SingleLimitIsTheLargestSinglePlusOneDoubleUnit) {
@@ -76,7 +77,7 @@ TEST(RealConversionModelTest, SingleLimitIsTheLargestSinglePlusOneDoubleUnit) {
   EXPECT_EQ(limit.significand.shifted_left(limit.exponent).to_decimal(),
             "340282346638528897590636046441678635008");
   // 0xFFFFFF × 2^104 + 2^75.
-  const Dyadic expected{BigNat(0xFFFFFFu).shifted_left(29) + BigNat(1), 75};
+  const Dyadic expected{ExactNatural(0xFFFFFFu).shifted_left(29) + ExactNatural(1), 75};
   EXPECT_EQ(model::compare(limit, expected), 0);
 }
 
@@ -241,7 +242,8 @@ class DifferentialCheck {
 /// The digits and the power of ten of a binary number: digits × 10^exponent.
 std::pair<std::string, long> exact_decimal(const Dyadic& value) {
   if (value.exponent >= 0) return {value.significand.shifted_left(value.exponent).to_decimal(), 0};
-  return {(value.significand * BigNat::power(5, -value.exponent)).to_decimal(), value.exponent};
+  return {(value.significand * ExactNatural::power(5, -value.exponent)).to_decimal(),
+          value.exponent};
 }
 
 class Generator {
@@ -355,11 +357,11 @@ class Generator {
     }
     const int delta = uniform(-3, 3);
     if (delta != 0 && chance(60)) {
-      BigNat n = BigNat::from_decimal(number);
-      const BigNat step(static_cast<std::uint64_t>(std::abs(delta)));
+      ExactNatural n = ExactNatural::from_decimal(number);
+      const ExactNatural step(static_cast<std::uint64_t>(std::abs(delta)));
       if (delta > 0) {
         n = n + step;
-      } else if (compare(n, step) >= 0) {
+      } else if (n >= step) {
         n = n - step;
       }
       number = n.to_decimal();
@@ -391,15 +393,15 @@ class Generator {
 Dyadic single_value(std::uint32_t bits) {
   const std::uint32_t field = (bits >> 23) & 0xFFu;
   const std::uint32_t fraction = bits & 0x7FFFFFu;
-  if (field == 0) return {BigNat(fraction), -149};
-  return {BigNat(fraction | 0x800000u), static_cast<int>(field) - 150};
+  if (field == 0) return {ExactNatural(fraction), -149};
+  return {ExactNatural(fraction | 0x800000u), static_cast<int>(field) - 150};
 }
 
 /// Halfway between a positive value and the next one up, `unit_exponent` being the exponent
 /// of its last bit.
 Dyadic midpoint_above(const Dyadic& value, int unit_exponent) {
-  const BigNat aligned = value.significand.shifted_left(value.exponent - unit_exponent + 1);
-  return {aligned + BigNat(1), unit_exponent - 1};
+  const ExactNatural aligned = value.significand.shifted_left(value.exponent - unit_exponent + 1);
+  return {aligned + ExactNatural(1), unit_exponent - 1};
 }
 
 /// Exponent of the last bit of a finite single.
@@ -488,16 +490,16 @@ TEST(RealConversionDifferentialTest, TextsNearDoubleMidpointsAgreeWithTheModel) 
     switch (generator.uniform(0, 3)) {
       case 0: {  // a double within the single range
         unit = generator.uniform(-152 - 52, 128 - 52);
-        value = {BigNat(fraction | (std::uint64_t{1} << 52)), unit};
+        value = {ExactNatural(fraction | (std::uint64_t{1} << 52)), unit};
         break;
       }
       case 1: {  // a double subnormal, the smallest normal doubles, or the largest ones
         const int kind = generator.uniform(0, 2);
         unit = kind == 2 ? 1023 - 52 : -1074;
-        value = {BigNat(kind == 0 ? fraction >> generator.uniform(0, 52)
-                                  : fraction | (std::uint64_t{1} << 52)),
+        value = {ExactNatural(kind == 0 ? fraction >> generator.uniform(0, 52)
+                                        : fraction | (std::uint64_t{1} << 52)),
                  unit};
-        if (value.significand.is_zero()) value.significand = BigNat(1);
+        if (value.significand.is_zero()) value.significand = ExactNatural(1);
         break;
       }
       default: {  // a single midpoint give or take a few double units: double rounding
@@ -505,10 +507,10 @@ TEST(RealConversionDifferentialTest, TextsNearDoubleMidpointsAgreeWithTheModel) 
         const Dyadic single = single_value(bits);
         const Dyadic middle = midpoint_above(single, single_unit_exponent(bits));
         unit = std::max(middle.significand.bit_length() + middle.exponent - 53, -1074);
-        BigNat aligned = middle.significand.shifted_left(middle.exponent - unit);
+        ExactNatural aligned = middle.significand.shifted_left(middle.exponent - unit);
         const int offset = generator.uniform(-2, 2);
-        if (offset > 0) aligned = aligned + BigNat(static_cast<std::uint64_t>(offset));
-        if (offset < 0) aligned = aligned - BigNat(static_cast<std::uint64_t>(-offset));
+        if (offset > 0) aligned = aligned + ExactNatural(static_cast<std::uint64_t>(offset));
+        if (offset < 0) aligned = aligned - ExactNatural(static_cast<std::uint64_t>(-offset));
         value = {aligned, unit};
       }
     }
@@ -529,10 +531,10 @@ TEST(RealConversionDifferentialTest, ExactTextsOfDoubleMidpointsNextToSingleMidp
     const std::uint32_t bits = (field << 23) | (generator.random_bits() & 0x7FFFFFu);
     const Dyadic middle = midpoint_above(single_value(bits), single_unit_exponent(bits));
     const int unit = middle.significand.bit_length() + middle.exponent - 53;
-    BigNat aligned = middle.significand.shifted_left(middle.exponent - unit);
+    ExactNatural aligned = middle.significand.shifted_left(middle.exponent - unit);
     const int offset = generator.uniform(-2, 1);
-    if (offset > 0) aligned = aligned + BigNat(static_cast<std::uint64_t>(offset));
-    if (offset < 0) aligned = aligned - BigNat(static_cast<std::uint64_t>(-offset));
+    if (offset > 0) aligned = aligned + ExactNatural(static_cast<std::uint64_t>(offset));
+    if (offset < 0) aligned = aligned - ExactNatural(static_cast<std::uint64_t>(-offset));
     check.check(generator.exact_text(midpoint_above({aligned, unit}, unit), generator.chance(30)));
   }
   check.expect_none();
@@ -547,7 +549,8 @@ TEST(RealConversionDifferentialTest, TiesOfTheProductGoToEven) {
   const std::uint64_t seed = seed_from_environment();
   Generator generator(seed + 5);
   for (int e = 3; e <= 7; ++e) {
-    const std::uint64_t five_e = BigNat::power(5, e).low_64();
+    std::uint64_t five_e = 1;
+    for (int i = 0; i < e; ++i) five_e *= 5;
     const std::uint64_t two_40 = (std::uint64_t{1} << 40) % five_e;
     std::uint64_t first = 0;  // the smallest even F that makes 5^E divide Q
     for (std::uint64_t f = 1u << 23; first == 0; f += 2) {
@@ -557,7 +560,7 @@ TEST(RealConversionDifferentialTest, TiesOfTheProductGoToEven) {
       // Even solutions recur every 2 × 5^E.
       const std::uint64_t limit = ((std::uint64_t{1} << 24) - 1 - first) / (2 * five_e);
       const std::uint64_t f = first + 2 * five_e * (generator.random_bits_64() % (limit + 1));
-      const BigNat q = BigNat(2 * f + 1).shifted_left(40) + BigNat(2049);
+      const ExactNatural q = ExactNatural(2 * f + 1).shifted_left(40) + ExactNatural(2049);
       const std::string text = generator.exact_text({q, e}, false);
       SCOPED_TRACE("text «" + text + "»");
       const float expected = std::ldexp(static_cast<float>(f), 41 + e);

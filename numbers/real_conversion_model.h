@@ -6,216 +6,29 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
+
+#include "numbers/exact_natural_model.h"
 
 namespace thermocheck::model {
 
-/// A natural number of any size: little-endian 32-bit limbs without high zero limbs.
-class BigNat {
- public:
-  BigNat() = default;
-  explicit BigNat(std::uint64_t value) {
-    for (; value != 0; value >>= 32) limbs_.push_back(static_cast<std::uint32_t>(value));
-  }
-
-  static BigNat power(std::uint32_t base, int exponent) {
-    BigNat result(1);
-    for (int i = 0; i < exponent; ++i) result.multiply_add_small(base, 0);
-    return result;
-  }
-
-  static BigNat from_decimal(std::string_view digits) {
-    BigNat result;
-    for (char digit : digits)
-      result.multiply_add_small(10, static_cast<std::uint32_t>(digit - '0'));
-    return result;
-  }
-
-  std::string to_decimal() const {
-    if (is_zero()) return "0";
-    std::string reversed;
-    BigNat rest = *this;
-    while (!rest.is_zero()) {
-      std::uint32_t chunk = rest.divide_small(1000000000);
-      for (int i = 0; i < 9 && !(rest.is_zero() && chunk == 0); ++i, chunk /= 10) {
-        reversed.push_back(static_cast<char>('0' + chunk % 10));
-      }
-    }
-    return {reversed.rbegin(), reversed.rend()};
-  }
-
-  bool is_zero() const { return limbs_.empty(); }
-
-  int bit_length() const {
-    if (is_zero()) return 0;
-    int bits = 32 * static_cast<int>(limbs_.size() - 1);
-    for (std::uint32_t top = limbs_.back(); top != 0; top >>= 1) ++bits;
-    return bits;
-  }
-
-  bool bit(int position) const {
-    const auto limb = static_cast<std::size_t>(position / 32);
-    return limb < limbs_.size() && ((limbs_[limb] >> (position % 32)) & 1u) != 0;
-  }
-
-  /// Whether any bit below `position` is set.
-  bool any_bit_below(int position) const {
-    for (int i = 0; i < position && i < 32 * static_cast<int>(limbs_.size()); ++i) {
-      if (bit(i)) return true;
-    }
-    return false;
-  }
-
-  std::uint64_t low_64() const {
-    std::uint64_t value = 0;
-    for (std::size_t i = std::min<std::size_t>(limbs_.size(), 2); i-- > 0;) {
-      value = (value << 32) | limbs_[i];
-    }
-    return value;
-  }
-
-  BigNat shifted_left(int count) const {
-    BigNat result;
-    result.limbs_.assign(static_cast<std::size_t>(count / 32), 0);
-    std::uint32_t carry = 0;
-    const int offset = count % 32;
-    for (std::uint32_t limb : limbs_) {
-      result.limbs_.push_back(offset == 0 ? limb : (limb << offset) | carry);
-      carry = offset == 0 ? 0 : limb >> (32 - offset);
-    }
-    result.limbs_.push_back(carry);
-    result.trim();
-    return result;
-  }
-
-  BigNat shifted_right(int count) const {
-    BigNat result;
-    const auto skip = static_cast<std::size_t>(count / 32);
-    const int offset = count % 32;
-    for (std::size_t i = skip; i < limbs_.size(); ++i) {
-      const std::uint64_t high = i + 1 < limbs_.size() ? limbs_[i + 1] : 0;
-      const std::uint64_t pair = (high << 32) | limbs_[i];
-      result.limbs_.push_back(static_cast<std::uint32_t>(pair >> offset));
-    }
-    result.trim();
-    return result;
-  }
-
-  friend int compare(const BigNat& a, const BigNat& b) {
-    if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-    for (std::size_t i = a.limbs_.size(); i-- > 0;) {
-      if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
-    }
-    return 0;
-  }
-
-  friend BigNat operator+(const BigNat& a, const BigNat& b) {
-    BigNat sum;
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < std::max(a.limbs_.size(), b.limbs_.size()); ++i) {
-      carry += static_cast<std::uint64_t>(a.limb(i)) + b.limb(i);
-      sum.limbs_.push_back(static_cast<std::uint32_t>(carry));
-      carry >>= 32;
-    }
-    sum.limbs_.push_back(static_cast<std::uint32_t>(carry));
-    sum.trim();
-    return sum;
-  }
-
-  /// a − b; the caller guarantees a ≥ b.
-  friend BigNat operator-(const BigNat& a, const BigNat& b) {
-    BigNat difference;
-    std::uint64_t borrow = 0;
-    for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
-      const std::uint64_t subtrahend = static_cast<std::uint64_t>(b.limb(i)) + borrow;
-      borrow = a.limbs_[i] < subtrahend ? 1 : 0;
-      difference.limbs_.push_back(
-          static_cast<std::uint32_t>((borrow << 32) + a.limbs_[i] - subtrahend));
-    }
-    if (borrow != 0) std::abort();
-    difference.trim();
-    return difference;
-  }
-
-  friend BigNat operator*(const BigNat& a, const BigNat& b) {
-    BigNat product;
-    product.limbs_.assign(a.limbs_.size() + b.limbs_.size(), 0);
-    for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
-      std::uint64_t carry = 0;
-      for (std::size_t j = 0; j < b.limbs_.size(); ++j) {
-        carry += static_cast<std::uint64_t>(a.limbs_[i]) * b.limbs_[j] + product.limbs_[i + j];
-        product.limbs_[i + j] = static_cast<std::uint32_t>(carry);
-        carry >>= 32;
-      }
-      product.limbs_[i + b.limbs_.size()] = static_cast<std::uint32_t>(carry);
-    }
-    product.trim();
-    return product;
-  }
-
-  /// Quotient and remainder of a ÷ b, bit by bit.
-  friend std::pair<BigNat, BigNat> divide(const BigNat& a, const BigNat& b) {
-    BigNat quotient;
-    BigNat remainder;
-    for (int i = a.bit_length() - 1; i >= 0; --i) {
-      remainder = remainder.shifted_left(1);
-      if (a.bit(i)) remainder = remainder + BigNat(1);
-      if (compare(remainder, b) >= 0) {
-        remainder = remainder - b;
-        quotient = quotient + BigNat(1).shifted_left(i);
-      }
-    }
-    return {quotient, remainder};
-  }
-
- private:
-  std::uint32_t limb(std::size_t i) const { return i < limbs_.size() ? limbs_[i] : 0; }
-
-  void trim() {
-    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
-  }
-
-  void multiply_add_small(std::uint32_t factor, std::uint32_t addend) {
-    std::uint64_t carry = addend;
-    for (std::uint32_t& limb : limbs_) {
-      carry += static_cast<std::uint64_t>(limb) * factor;
-      limb = static_cast<std::uint32_t>(carry);
-      carry >>= 32;
-    }
-    limbs_.push_back(static_cast<std::uint32_t>(carry));
-    trim();
-  }
-
-  /// Divides in place and returns the remainder.
-  std::uint32_t divide_small(std::uint32_t divisor) {
-    std::uint64_t remainder = 0;
-    for (std::size_t i = limbs_.size(); i-- > 0;) {
-      const std::uint64_t part = (remainder << 32) | limbs_[i];
-      limbs_[i] = static_cast<std::uint32_t>(part / divisor);
-      remainder = part % divisor;
-    }
-    trim();
-    return static_cast<std::uint32_t>(remainder);
-  }
-
-  std::vector<std::uint32_t> limbs_;
-};
-
 /// The exact binary number significand × 2^exponent.
 struct Dyadic {
-  BigNat significand;
+  ExactNatural significand;
   int exponent = 0;
 };
 
+/// Negative, zero or positive as a < b, a == b or a > b.
 inline int compare(const Dyadic& a, const Dyadic& b) {
   const int low = std::min(a.exponent, b.exponent);
-  return compare(a.significand.shifted_left(a.exponent - low),
-                 b.significand.shifted_left(b.exponent - low));
+  const auto order =
+      a.significand.shifted_left(a.exponent - low) <=> b.significand.shifted_left(b.exponent - low);
+  return std::is_lt(order) ? -1 : (std::is_gt(order) ? 1 : 0);
 }
 
 /// No lower limit on the exponent of the last kept bit (the extended format).
@@ -234,21 +47,21 @@ inline Dyadic round_to_bits(const Dyadic& value, bool remainder_cut_off, int pre
     return value;
   }
   const int dropped = quantum - value.exponent;
-  BigNat kept = value.significand.shifted_right(dropped);
+  ExactNatural kept = value.significand.shifted_right(dropped);
   const bool half = value.significand.bit(dropped - 1);
   const bool beyond_half = remainder_cut_off || value.significand.any_bit_below(dropped - 1);
-  if (half && (beyond_half || kept.bit(0))) kept = kept + BigNat(1);
+  if (half && (beyond_half || kept.bit(0))) kept = kept + ExactNatural(1);
   return {kept, quantum};
 }
 
 /// T(g, k): the extended-precision number (64-bit significand) nearest to 10^(±k·8^g).
 inline Dyadic nearest_extended_power_of_ten(int decimal_exponent) {
   const int n = std::abs(decimal_exponent);
-  const BigNat power = BigNat::power(10, n);
+  const ExactNatural power = ExactNatural::power(10, n);
   if (decimal_exponent >= 0) return round_to_bits({power, 0}, false, 64, kUnboundedExponent);
   // 2^scale / 10^n has 72 bits or more: 64 kept, the rest decide the rounding.
   const int scale = power.bit_length() + 72;
-  const auto [quotient, remainder] = divide(BigNat(1).shifted_left(scale), power);
+  const auto [quotient, remainder] = divide(ExactNatural(1).shifted_left(scale), power);
   return round_to_bits({quotient, -scale}, !remainder.is_zero(), 64, kUnboundedExponent);
 }
 
@@ -292,18 +105,18 @@ inline std::uint32_t single_bits(bool negative, const Dyadic& magnitude) {
     return bits | static_cast<std::uint32_t>(
                       magnitude.significand.shifted_left(magnitude.exponent + 149).low_64());
   }
-  const BigNat aligned = length <= 24 ? magnitude.significand.shifted_left(24 - length)
-                                      : magnitude.significand.shifted_right(length - 24);
+  const ExactNatural aligned = length <= 24 ? magnitude.significand.shifted_left(24 - length)
+                                            : magnitude.significand.shifted_right(length - 24);
   const auto fraction = static_cast<std::uint32_t>(aligned.low_64()) & 0x7FFFFFu;
   return bits | (static_cast<std::uint32_t>(top + 127) << 23) | fraction;
 }
 
 // (2 − 2^−53) × 2^1023, halfway from the largest double to 2^1024: at or above it the
 // rounding to double overflows.
-inline const Dyadic kDoubleOverflowThreshold{BigNat((std::uint64_t{1} << 54) - 1), 970};
+inline const Dyadic kDoubleOverflowThreshold{ExactNatural((std::uint64_t{1} << 54) - 1), 970};
 // 0x1.fffffe0000001p+127, the largest single plus one unit of a double:
 // 340282346638528897590636046441678635008.
-inline const Dyadic kSingleLimit{BigNat(0x1FFFFFE0000001u), 75};
+inline const Dyadic kSingleLimit{ExactNatural(0x1FFFFFE0000001u), 75};
 static_assert(0x1FFFFFE0000001u == ((std::uint64_t{0xFFFFFF} << 29) | 1),
               "the largest single significand, widened to 53 bits, plus one unit");
 
@@ -359,7 +172,7 @@ inline ModelConversion model_convert_real(std::string_view text) {
   if (first_significant == std::string::npos) return {0, 0};
   std::string significant = digits.substr(first_significant, kModelSignificantDigits);
   significant.resize(kModelSignificantDigits, '0');
-  const BigNat m = BigNat::from_decimal(significant);
+  const ExactNatural m = ExactNatural::from_decimal(significant);
   // M × 10^P has its first digit where the mantissa has its first significant digit.
   const long p =
       digits_before_point - static_cast<long>(first_significant) - kModelSignificantDigits;
