@@ -45,12 +45,14 @@ void PrintTo(const FaultCase& test, std::ostream* os) { *os << test.name; }
 const FaultCase kCases[] = {
     {"NonBlockingInputWriterLate", StreamFault::late_input_writer, Ending::whole_transcript},
     {"NonBlockingOutputReaderLate", StreamFault::late_output_reader, Ending::whole_transcript},
-    {"FileSizeLimitSigxfszIgnored", StreamFault::file_size_limit, Ending::no_space_report},
+    {"FileSizeLimitSigxfszIgnored", StreamFault::file_size_limit, Ending::no_space_report, 0,
+     {ProgramForm::windows},
+     "wine turns EFBIG into ERROR_GEN_FAILURE, a failure of no particular kind (F6421)"},
     {"ReaderGoneSigpipeIgnored", StreamFault::reader_gone, Ending::refused_report},
     {"FileSizeLimitSigxfszDefault", StreamFault::file_size_limit_kill, Ending::killed, SIGXFSZ,
      {ProgramForm::node}, "node ignores SIGXFSZ"},
     {"ReaderGoneSigpipeDefault", StreamFault::reader_gone_kill, Ending::killed, SIGPIPE,
-     {ProgramForm::node}, "node ignores SIGPIPE"},
+     {ProgramForm::node, ProgramForm::windows}, "node and wine ignore SIGPIPE"},
 };
 
 class StreamFaultTest : public ::testing::TestWithParam<FaultCase> {
