@@ -127,8 +127,8 @@ TEST_F(OutputTest, RecordWriteFailuresEndTheRun) {
   // Interruptions and a stream not ready are waited out by the device; one that reaches the
   // record is a write that did not happen.
   std::vector<WriteFailure> failures = {
-      {ENOSPC, 6422}, {EFBIG, 6422}, {EBADF, 6421}, {EACCES, 6421},  {EPERM, 6421},
-      {EROFS, 6421},  {EIO, 6421},   {EPIPE, 6421}, {EINTR, 6421},   {EAGAIN, 6421},
+      {ENOSPC, 6422}, {EFBIG, 6422}, {EBADF, 6421},  {EACCES, 6421},     {EPERM, 6421},
+      {EROFS, 6421},  {EIO, 6421},   {EPIPE, 6421},  {EINTR, 6421},      {EAGAIN, 6421},
       {EINVAL, 6421}, {ENXIO, 6421}, {ENOMEM, 6421}, {ECONNRESET, 6421},
   };
 #ifdef EDQUOT
@@ -179,8 +179,8 @@ TEST(OutputWriteTest, ARecordOrItsLineEndThatDoesNotGoOutWholeEndsTheRun) {
     output.write_message(" first");
     for (const TransferResult& write : test.writes) console.script_write(Stream::output, write);
     EXPECT_EQ(testing::exit_status_of([&] { output.write_message(" second"); }), 1);
-    EXPECT_EQ(console.written(Stream::error), "\r\nrun-time error " + std::string(test.report) +
-                                                  "\r\n");
+    EXPECT_EQ(console.written(Stream::error),
+              "\r\nrun-time error " + std::string(test.report) + "\r\n");
     EXPECT_EQ(console.written(Stream::output), test.written);
     // " first", the scripted writes, the report and the closing line end: after a failed line
     // end nothing of the record is tried.

@@ -67,7 +67,7 @@ class RawConsoleCallsFake final : public RawConsoleCalls {
     const RawFault fault = next_fault();
     std::size_t moved = bytes.size();
     if (const TransferResult refused = refusal(stream, fault); refused.count < 0) return refused;
-    if (fault.kind == RawFault::Kind::short_write && bytes.size() > 0) {
+    if (fault.kind == RawFault::Kind::short_write && !bytes.empty()) {
       moved = static_cast<std::size_t>(fault.count) % bytes.size();
       if (moved == 0) state(stream).not_ready = true;
     }

@@ -98,10 +98,6 @@ class Pipe {
   int writer() const { return ends_[1]; }
   void close_reader() { close_end(0); }
   void close_writer() { close_end(1); }
-  void set_non_blocking(int end) const {
-    if (fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK) != 0)
-      throw std::runtime_error("fcntl failed");
-  }
 
  private:
   void close_end(std::size_t end) {
@@ -110,6 +106,11 @@ class Pipe {
   }
   std::array<int, 2> ends_{-1, -1};
 };
+
+void set_non_blocking(int descriptor) {
+  if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK) != 0)
+    throw std::runtime_error("fcntl failed");
+}
 
 /// Everything the pipe's reader gets until the last writer has closed it.
 std::string read_to_end(int reader, int timeout_seconds) {
@@ -151,15 +152,14 @@ RedirectedRun run_with_fault(std::string_view input, StreamFault fault, int time
   const ScratchFile input_file(input);
   const ScratchFile output_file;
   const ScratchFile error_file;
-  const bool output_to_pipe = fault == StreamFault::none ||
-                              fault == StreamFault::late_output_reader ||
-                              fault == StreamFault::reader_gone ||
-                              fault == StreamFault::reader_gone_kill;
+  const bool output_to_pipe =
+      fault == StreamFault::none || fault == StreamFault::late_output_reader ||
+      fault == StreamFault::reader_gone || fault == StreamFault::reader_gone_kill;
   Pipe input_pipe;
   Pipe output_pipe;
   // O_NONBLOCK belongs to the open pipe end, so the child's descriptor has it too.
-  if (fault == StreamFault::late_input_writer) input_pipe.set_non_blocking(input_pipe.reader());
-  if (fault == StreamFault::late_output_reader) output_pipe.set_non_blocking(output_pipe.writer());
+  if (fault == StreamFault::late_input_writer) set_non_blocking(input_pipe.reader());
+  if (fault == StreamFault::late_output_reader) set_non_blocking(output_pipe.writer());
   if (fault == StreamFault::reader_gone || fault == StreamFault::reader_gone_kill) {
     output_pipe.close_reader();
   }
@@ -172,7 +172,8 @@ RedirectedRun run_with_fault(std::string_view input, StreamFault fault, int time
     const int in = fault == StreamFault::late_input_writer
                        ? input_pipe.reader()
                        : open(input_file.path().c_str(), O_RDONLY);
-    const int out = output_to_pipe ? output_pipe.writer() : open(output_file.path().c_str(), O_WRONLY);
+    const int out =
+        output_to_pipe ? output_pipe.writer() : open(output_file.path().c_str(), O_WRONLY);
     const int err = open(error_file.path().c_str(), O_WRONLY);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
       _exit(126);
