@@ -21,13 +21,15 @@ std::string call_pattern(const RawConsoleCallsFake& calls) {
     if (!pattern.empty()) pattern += ' ';
     switch (call.kind) {
       case RawConsoleCallsFake::Call::Kind::read:
-        pattern += "r" + std::to_string(call.size);
+        pattern += 'r';
+        pattern += std::to_string(call.size);
         break;
       case RawConsoleCallsFake::Call::Kind::write:
-        pattern += "w" + std::to_string(call.size);
+        pattern += 'w';
+        pattern += std::to_string(call.size);
         break;
       case RawConsoleCallsFake::Call::Kind::wait:
-        pattern += "p";
+        pattern += 'p';
         break;
     }
   }
