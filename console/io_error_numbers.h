@@ -19,9 +19,9 @@ inline constexpr int kQuotedOrBracketedNumber = 6504;
 inline constexpr int kMultipleRepeat = 6503;
 /// A repeat count below 1.
 inline constexpr int kRepeatCountBelowOne = 6502;
-/// Nothing of a record's text could be written: the device is full.
+/// A record could not be written: the device is full, or the file at its size limit.
 inline constexpr int kNoSpaceOnDevice = 6422;
-/// The output refused the write.
+/// The output refused the write, or failed it in any other way.
 inline constexpr int kOutputReadOnly = 6421;
 /// The console buffers could not be allocated at start-up.
 inline constexpr int kHeapSpaceExceeded = 6700;

@@ -34,22 +34,19 @@ class RecordItems {
   std::size_t room_ = kLineRoom;
 };
 
-/// The report number for a record write that failed with `error`; 0 when the failure is one
-/// that is ignored.
+/// The report number for a record write that failed with `error` (0: the device took only part
+/// of the record and named no failure). A full device or file size limit is no space left; any
+/// other failure means the output refuses the record.
 int write_error_number(int error) {
   switch (error) {
     case ENOSPC:
+    case EFBIG:
 #if defined(EDQUOT) && EDQUOT != ENOSPC
     case EDQUOT:
 #endif
       return kNoSpaceOnDevice;
-    case EBADF:
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return kOutputReadOnly;
     default:
-      return 0;
+      return kOutputReadOnly;
   }
 }
 
@@ -85,18 +82,23 @@ void ConsoleOutput::write_numbers(std::span<const float> values) {
 }
 
 void ConsoleOutput::write_record(std::string_view items) {
-  if (line_end_pending_) write_line_end();
-  const TransferResult result = device_.write_bytes(Stream::output, items);
-  if (result.count < 0) {
-    if (const int number = write_error_number(result.error); number != 0) {
-      termination_.report_io_error(IoOperation::write, number);
-    }
-  }
+  // The line end in front of a record belongs to the transcript as much as the record: lost, it
+  // would join two lines, so it is checked as the record is.
+  if (line_end_pending_) write_checked(kLineEnd);
+  write_checked(items);
   line_end_pending_ = true;
 }
 
+void ConsoleOutput::write_checked(std::string_view bytes) {
+  const TransferResult result = device_.write_bytes(Stream::output, bytes);
+  if (result.count >= 0 && static_cast<std::size_t>(result.count) == bytes.size()) return;
+  termination_.report_io_error(IoOperation::write,
+                               write_error_number(result.count < 0 ? result.error : 0));
+}
+
 void ConsoleOutput::write_line_end() {
-  // A line end that cannot be written is not reported.
+  // A line end before a read or at the end of the run is not reported: the next record meets
+  // the same failure, and the end of the run has nothing left to lose.
   (void)device_.write_bytes(Stream::output, kLineEnd);
 }
 

@@ -38,6 +38,8 @@ class ConsoleOutput final : public ClosingStep {
 
  private:
   void write_record(std::string_view items);
+  /// Writes `bytes` of a record whole, or ends the run with the write report.
+  void write_checked(std::string_view bytes);
   void write_line_end();
 
   ConsoleDevice& device_;

@@ -120,13 +120,16 @@ TEST_F(OutputTest, ItemsBeyondTheLineRoomAreCutToFit) {
 
 struct WriteFailure {
   int error;
-  int report;  // 0: ignored
+  int report;
 };
 
-TEST_F(OutputTest, RecordWriteFailuresEndTheRunOrAreIgnored) {
+TEST_F(OutputTest, RecordWriteFailuresEndTheRun) {
+  // Interruptions and a stream not ready are waited out by the device; one that reaches the
+  // record is a write that did not happen.
   std::vector<WriteFailure> failures = {
-      {ENOSPC, 6422}, {EBADF, 6421}, {EACCES, 6421}, {EPERM, 6421},
-      {EROFS, 6421},  {EIO, 0},      {EPIPE, 0},     {EINTR, 0},
+      {ENOSPC, 6422}, {EFBIG, 6422}, {EBADF, 6421},  {EACCES, 6421},     {EPERM, 6421},
+      {EROFS, 6421},  {EIO, 6421},   {EPIPE, 6421},  {EINTR, 6421},      {EAGAIN, 6421},
+      {EINVAL, 6421}, {ENXIO, 6421}, {ENOMEM, 6421}, {ECONNRESET, 6421},
   };
 #ifdef EDQUOT
   // An exhausted disk quota is a full device too, where the C library names it.
@@ -140,12 +143,6 @@ TEST_F(OutputTest, RecordWriteFailuresEndTheRunOrAreIgnored) {
     termination.register_closing_step(output);
     output.write_message(" first");
     console.fail_writes(Stream::output, failure.error);
-    if (failure.report == 0) {
-      output.write_message(" dropped");
-      EXPECT_TRUE(output.line_end_pending());
-      EXPECT_EQ(console.written(Stream::error), "");
-      continue;
-    }
     EXPECT_EQ(testing::exit_status_of([&] { output.write_message(" dropped"); }), 1);
     const std::string expected =
         failure.report == 6422
@@ -154,6 +151,40 @@ TEST_F(OutputTest, RecordWriteFailuresEndTheRunOrAreIgnored) {
               "writing\r\n";
     EXPECT_EQ(console.written(Stream::error), expected);
     EXPECT_EQ(console.written(Stream::output), " first");
+  }
+}
+
+TEST(OutputWriteTest, ARecordOrItsLineEndThatDoesNotGoOutWholeEndsTheRun) {
+  struct Case {
+    const char* name;
+    std::vector<TransferResult> writes;  ///< the line end in front of " second", the record
+    std::string_view report;
+    std::string_view written;  ///< standard output, the closing line end included
+  };
+  constexpr std::string_view kFull = "F6422: WRITE(CON)\r\n- no space left on device";
+  constexpr std::string_view kRefused =
+      "F6421: WRITE(CON)\r\n- file read-only or locked against writing";
+  const std::vector<Case> cases = {
+      {"the line end fails, though the record would go", {{-1, ENOSPC}}, kFull, " first\r\n"},
+      {"the line end goes in part", {{1, 0}}, kRefused, " first\r\r\n"},
+      {"the record goes in part", {{2, 0}, {3, 0}}, kRefused, " first\r\n se\r\n"},
+      {"the record fails after its line end", {{2, 0}, {-1, EPIPE}}, kRefused, " first\r\n\r\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    ConsoleDeviceFake console;
+    Termination termination(console);
+    ConsoleOutput output(console, termination, false);
+    termination.register_closing_step(output);
+    output.write_message(" first");
+    for (const TransferResult& write : test.writes) console.script_write(Stream::output, write);
+    EXPECT_EQ(testing::exit_status_of([&] { output.write_message(" second"); }), 1);
+    EXPECT_EQ(console.written(Stream::error),
+              "\r\nrun-time error " + std::string(test.report) + "\r\n");
+    EXPECT_EQ(console.written(Stream::output), test.written);
+    // " first", the scripted writes, the report and the closing line end: after a failed line
+    // end nothing of the record is tried.
+    EXPECT_EQ(console.writes().size(), 3 + test.writes.size());
   }
 }
 

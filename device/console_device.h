@@ -29,9 +29,13 @@ class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
 
-  /// One read of standard input into `buffer`, from a source of the kind given.
+  /// One read of standard input into `buffer`, from a source of the kind given. A read that is
+  /// interrupted or finds no input yet is waited out, so the result is input, the end of it, or
+  /// a failure.
   virtual TransferResult read_input(std::span<char> buffer, InputSource source) = 0;
-  /// One write of `bytes` to standard output or standard error.
+  /// One write of `bytes` to standard output or standard error: all of them, or -1 and the
+  /// errno of the failure that stopped the write (bytes before it may have gone out).
+  /// Interruptions, a stream not ready and short system writes are waited out below it.
   virtual TransferResult write_bytes(Stream stream, std::string_view bytes) = 0;
   /// The terminal test of one stream; the session asks it once for each.
   virtual bool is_terminal(Stream stream) = 0;

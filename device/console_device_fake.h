@@ -86,12 +86,24 @@ class ConsoleDeviceFake final : public ConsoleDevice {
   void set_terminal(Stream stream, bool terminal) { terminals_[stream] = terminal; }
   /// Every later write to `stream` fails with `error` (0 lets them succeed again).
   void fail_writes(Stream stream, int error) { write_errors_[stream] = error; }
+  /// The next write to `stream` not yet scripted gives `result`: a failure, or the count of the
+  /// bytes that went out.
+  void script_write(Stream stream, TransferResult result) {
+    scripted_writes_[stream].push_back(result);
+  }
 
   TransferResult read_input(std::span<char> buffer, InputSource source) override {
     sources_.push_back(source);
     return reads_.read(buffer);
   }
   TransferResult write_bytes(Stream stream, std::string_view bytes) override {
+    if (std::deque<TransferResult>& scripted = scripted_writes_[stream]; !scripted.empty()) {
+      const TransferResult result = scripted.front();
+      scripted.pop_front();
+      const std::size_t moved = result.count < 0 ? 0 : static_cast<std::size_t>(result.count);
+      writes_.push_back({stream, std::string(bytes.substr(0, moved)), result.count < 0});
+      return result;
+    }
     const int error = write_errors_[stream];
     writes_.push_back({stream, std::string(bytes), error != 0});
     if (error != 0) return {-1, error};
@@ -121,6 +133,7 @@ class ConsoleDeviceFake final : public ConsoleDevice {
   std::vector<InputSource> sources_;
   std::map<Stream, bool> terminals_;
   std::map<Stream, int> write_errors_;
+  std::map<Stream, std::deque<TransferResult>> scripted_writes_;
   std::vector<WriteCall> writes_;
 };
 

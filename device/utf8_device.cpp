@@ -57,8 +57,8 @@ TransferResult Utf8ConsoleDevice::write_bytes(Stream stream, std::string_view by
   do {
     const std::string_view chunk = bytes.substr(written, kWriteChunk);
     const TransferResult result = write_translated(chunk);
-    if (result.count < 0)
-      return written == 0 ? result : TransferResult{static_cast<long>(written), 0};
+    // A failure stops the write wherever it comes, so that the caller sees it.
+    if (result.count < 0) return result;
     written += static_cast<std::size_t>(result.count);
     if (static_cast<std::size_t>(result.count) < chunk.size()) break;
   } while (written < bytes.size());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "device/platform_device.h"
+#include "device/transfer_rules.h"
 
 namespace thermocheck {
 
@@ -16,13 +17,15 @@ namespace {
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "the wide console API speaks UTF-16");
 
 /// The errno that a POSIX write or read would give for a failure with `error`, so that the
-/// output code maps it to the same report: a full disk to F6422; a refused, invalid or
-/// write-protected handle to F6421; anything else to no report.
+/// output code maps it to the same report: a full disk or too large a file to F6422; a
+/// refused, invalid, write-protected or closed handle, and anything else, to F6421.
 int errno_of(DWORD error) {
   switch (error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return ENOSPC;
+    case ERROR_FILE_TOO_LARGE:
+      return EFBIG;
     case ERROR_ACCESS_DENIED:
       return EACCES;
     case ERROR_INVALID_HANDLE:
@@ -30,7 +33,8 @@ int errno_of(DWORD error) {
     case ERROR_WRITE_PROTECT:
       return EROFS;
     case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:  // the reader of the pipe has gone
+    case ERROR_NO_DATA:  // to a write: the reader of the pipe has gone
+    case ERROR_PIPE_NOT_CONNECTED:
       return EPIPE;
     default:
       return EIO;
@@ -74,15 +78,26 @@ const WindowsConsoleDevice::StandardHandle& WindowsConsoleDevice::standard(Strea
 bool WindowsConsoleDevice::is_terminal(Stream stream) { return standard(stream).console; }
 
 TransferResult WindowsConsoleDevice::read_input(std::span<char> buffer, InputSource /*source*/) {
-  const StandardHandle& input = standard(Stream::input);
-  if (input.console) return typed_lines_.read(buffer);
+  if (standard(Stream::input).console) return typed_lines_.read(buffer);
+  return read_when_ready(*this, buffer);
+}
+
+TransferResult WindowsConsoleDevice::raw_read(std::span<char> buffer) {
   DWORD count = 0;
-  if (ReadFile(input.handle, buffer.data(), dword_size(buffer.size()), &count, nullptr) == 0) {
+  if (ReadFile(standard(Stream::input).handle, buffer.data(), dword_size(buffer.size()), &count,
+               nullptr) == 0) {
     // A pipe whose writer has closed it is at its end, as a file is.
     if (GetLastError() == ERROR_BROKEN_PIPE) return {0, 0};
+    // A pipe in non-blocking mode (PIPE_NOWAIT) that holds nothing yet.
+    if (GetLastError() == ERROR_NO_DATA) return {-1, EAGAIN};
     return failure();
   }
   return {static_cast<long>(count), 0};
+}
+
+int WindowsConsoleDevice::wait_ready(Stream /*stream*/) {
+  Sleep(1);
+  return 0;
 }
 
 TransferResult WindowsConsoleDevice::read_units(std::span<char16_t> units) {
@@ -105,6 +120,11 @@ TransferResult WindowsConsoleDevice::read_units(std::span<char16_t> units) {
 }
 
 TransferResult WindowsConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
+  return write_whole(*this, stream, bytes);
+}
+
+// A pipe in non-blocking mode takes what fits and counts it, perhaps nothing at all.
+TransferResult WindowsConsoleDevice::raw_write(Stream stream, std::string_view bytes) {
   const StandardHandle& target = standard(stream);
   DWORD count = 0;
   if (target.console) {

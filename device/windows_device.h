@@ -3,6 +3,7 @@
 #include <array>
 
 #include "device/console_device.h"
+#include "device/raw_console_calls.h"
 #include "device/utf16_line_reader.h"
 
 namespace thermocheck {
@@ -12,8 +13,12 @@ namespace thermocheck {
 /// A handle on which GetConsoleMode succeeds is a console: its text goes through the wide
 /// console API (WriteConsoleW, ReadConsoleW) as UTF-16, so the Russian texts show whatever the
 /// console's code page is, and that code page is never changed. Any other handle (a file, a
-/// pipe) carries the raw CP866 bytes through ReadFile and WriteFile. The exit is ExitProcess.
-class WindowsConsoleDevice final : public ConsoleDevice, private Utf16Source {
+/// pipe) carries the raw CP866 bytes through ReadFile and WriteFile. Reads from a file or pipe
+/// and all writes go through the transfer rules, whose wait is a short sleep: a pipe in
+/// non-blocking mode offers nothing to wait on. The exit is ExitProcess.
+class WindowsConsoleDevice final : public ConsoleDevice,
+                                   private Utf16Source,
+                                   private RawConsoleCalls {
  public:
   WindowsConsoleDevice();
 
@@ -30,6 +35,9 @@ class WindowsConsoleDevice final : public ConsoleDevice, private Utf16Source {
   };
 
   TransferResult read_units(std::span<char16_t> units) override;
+  TransferResult raw_read(std::span<char> buffer) override;
+  TransferResult raw_write(Stream stream, std::string_view bytes) override;
+  int wait_ready(Stream stream) override;
   const StandardHandle& standard(Stream stream) const;
 
   std::array<StandardHandle, 3> handles_;

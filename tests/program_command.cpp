@@ -17,6 +17,13 @@ std::string setting(const char* name, const char* fallback) {
 
 std::string program_path() { return setting("THERMOCHECK_TEST_PROGRAM", THERMOCHECK_PROGRAM); }
 
+ProgramForm program_form() {
+  const std::string path = program_path();
+  if (path.ends_with(".exe")) return ProgramForm::windows;
+  if (path.ends_with(".js")) return ProgramForm::node;
+  return ProgramForm::native;
+}
+
 ProgramCommand::ProgramCommand(const std::vector<std::string>& arguments) {
   std::istringstream emulator(setting("THERMOCHECK_TEST_EMULATOR", ""));
   for (std::string word; emulator >> word;) words_.push_back(word);

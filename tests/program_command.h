@@ -26,4 +26,8 @@ class ProgramCommand {
 /// The path of the program under test.
 std::string program_path();
 
+/// Which form of the program is under test, told by its file name.
+enum class ProgramForm { native, windows, node };
+ProgramForm program_form();
+
 }  // namespace thermocheck::end_to_end

@@ -26,4 +26,22 @@ RedirectedRun run_redirected(std::string_view input, const std::vector<std::stri
 /// file (to test output devices that fail); `output` of the result is then empty.
 RedirectedRun run_redirected_to(std::string_view input, int output_fd, int timeout_seconds = 30);
 
+/// A condition of the standard streams that a careful program has to live with.
+enum class StreamFault {
+  none,                  ///< input from a file, output to a pipe read at once
+  late_input_writer,     ///< input from a non-blocking pipe whose writer starts 0.3 s late
+  late_output_reader,    ///< output to a non-blocking pipe whose reader starts 0.3 s late
+  file_size_limit,       ///< output to a file of at most kFaultFileSizeLimit bytes, SIGXFSZ ignored
+  file_size_limit_kill,  ///< the same with SIGXFSZ at its default action
+  reader_gone,           ///< output to a pipe whose reader has gone, SIGPIPE ignored
+  reader_gone_kill,      ///< the same with SIGPIPE at its default action
+};
+
+/// The file size limit of StreamFault::file_size_limit, in bytes.
+inline constexpr long kFaultFileSizeLimit = 1000;
+
+/// Runs the program on `input` with its standard streams in the condition `fault`; every byte
+/// that reaches standard output is in `output`. The run is killed after `timeout_seconds`.
+RedirectedRun run_with_fault(std::string_view input, StreamFault fault, int timeout_seconds = 60);
+
 }  // namespace thermocheck::end_to_end
