@@ -32,6 +32,8 @@ function freshProfile(engine) {
   return mkdtempSync(join(tmpdir(), `thermocheck-${engine}-`));
 }
 
+export const findChromium = () => find('THERMOCHECK_CHROMIUM', ['chromium', 'chromium-browser']);
+
 /// Chromium, headless, with a profile of its own and nothing that reaches out.
 export async function launchChromium() {
   const profile = freshProfile('chromium');
@@ -43,7 +45,7 @@ export async function launchChromium() {
   // Chromium's sandbox refuses to run as root; anyone else keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
-    executablePath: find('THERMOCHECK_CHROMIUM', ['chromium', 'chromium-browser']),
+    executablePath: findChromium(),
     headless: true,
     args,
   });
