@@ -4,7 +4,7 @@
 //
 //   node web/lighthouse_page.mjs [build-web/site]
 
-import {execFileSync} from 'node:child_process';
+import {spawn} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
@@ -13,7 +13,8 @@ import {findChromium} from './browsers.mjs';
 import {serveSite} from './site_server.mjs';
 
 const site = resolve(process.argv[2] || 'build-web/site');
-const kLighthouse = 'lighthouse@13.8.0';
+// The last major version that runs on Debian's node 20 (13 needs node 22).
+const kLighthouse = 'lighthouse@12.8.2';
 const kProfiles = [
   {name: 'phone', flags: []},
   {name: 'desktop', flags: ['--preset=desktop']},
@@ -28,10 +29,13 @@ try {
     if (process.getuid?.() === 0) chromeFlags.push('--no-sandbox');
     const report = join(dirname(site), `lighthouse-${name}.json`);
     try {
-      execFileSync('npx', ['--yes', kLighthouse, server.url, ...flags, '--quiet',
-                           '--output=json', `--output-path=${report}`,
-                           `--chrome-flags=${chromeFlags.join(' ')}`],
-                   {stdio: 'inherit', env: {...process.env, CHROME_PATH: findChromium()}});
+      // Not a synchronous call: the server runs in this process and must go on answering.
+      const lighthouse = spawn('npx', ['--yes', kLighthouse, server.url, ...flags, '--quiet',
+                                       '--output=json', `--output-path=${report}`,
+                                       `--chrome-flags=${chromeFlags.join(' ')}`],
+                               {stdio: 'inherit', env: {...process.env, CHROME_PATH: findChromium()}});
+      const status = await new Promise((done) => lighthouse.on('exit', done));
+      if (status !== 0) throw new Error(`lighthouse ended with status ${status}`);
     } finally {
       rmSync(profile, {recursive: true, force: true});
     }
