@@ -99,7 +99,8 @@ export async function launchWebKit() {
     });
     const answer = await response.json();
     if (!response.ok) {
-      throw new Error(`WebDriver ${method} ${path}: ${answer.value?.error}: ${answer.value?.message}`);
+      const {error, message} = answer.value ?? {};
+      throw new Error(`WebDriver ${method} ${path}: ${error}: ${message}`);
     }
     return answer.value;
   };

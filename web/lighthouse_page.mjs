@@ -33,7 +33,8 @@ try {
       const lighthouse = spawn('npx', ['--yes', kLighthouse, server.url, ...flags, '--quiet',
                                        '--output=json', `--output-path=${report}`,
                                        `--chrome-flags=${chromeFlags.join(' ')}`],
-                               {stdio: 'inherit', env: {...process.env, CHROME_PATH: findChromium()}});
+                               {stdio: 'inherit',
+                                env: {...process.env, CHROME_PATH: findChromium()}});
       const status = await new Promise((done) => lighthouse.on('exit', done));
       if (status !== 0) throw new Error(`lighthouse ended with status ${status}`);
     } finally {

@@ -59,7 +59,11 @@
     });
     run = thisRun;
     const fail = (error) => thisRun.end({failed: String(error)});
-    createThermocheck({arguments: ['--utf-8'], terminal: thisRun, onAbort: fail}).catch(fail);
+    try {
+      createThermocheck({arguments: ['--utf-8'], terminal: thisRun, onAbort: fail}).catch(fail);
+    } catch (error) {
+      fail(error);  // the module did not load
+    }
   }
 
   /// The field's text, which leaves the field as the terminal's line does.
@@ -104,7 +108,8 @@
     const stamp = [now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(),
                    now.getMinutes()].map((part) => String(part).padStart(2, '0'));
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([transcript.text()], {type: 'text/plain;charset=utf-8'}));
+    const text = new Blob([transcript.text()], {type: 'text/plain;charset=utf-8'});
+    link.href = URL.createObjectURL(text);
     link.download = `thermocheck-${stamp.slice(0, 3).join('-')}-${stamp.slice(3).join('')}.txt`;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);

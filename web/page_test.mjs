@@ -8,6 +8,7 @@
 // THERMOCHECK_BROWSER   chromium (default), firefox or webkit (webkit needs a display)
 // THERMOCHECK_SITE      the site folder (default: build-web/site)
 // THERMOCHECK_VERSION   the project version, which names the service worker's cache
+//                       (default: the one of CMakeLists.txt)
 // and the browser settings of browsers.mjs.
 
 import assert from 'node:assert/strict';
@@ -24,7 +25,8 @@ import {serveSite} from './site_server.mjs';
 const sourceDir = dirname(dirname(fileURLToPath(import.meta.url)));
 const engine = process.env.THERMOCHECK_BROWSER || 'chromium';
 const site = resolve(process.env.THERMOCHECK_SITE || join(sourceDir, 'build-web/site'));
-const version = process.env.THERMOCHECK_VERSION;
+const version = process.env.THERMOCHECK_VERSION ||
+    readFileSync(join(sourceDir, 'CMakeLists.txt'), 'utf8').match(/\bVERSION (\d+\.\d+\.\d+)/)[1];
 
 // The dialogue's texts, as the program writes them (blank records are lines of blanks).
 const blanks = (count) => ' '.repeat(count) + '\n';
@@ -518,7 +520,8 @@ if (engine === 'chromium') {
           [caches.open('thermocheck-0.9.0-000000000000'), caches.open('notes')]));
       try {
         await openPage(undefined, ownServer.url);
-        assert.deepEqual(await cdp.send('Page.getInstallabilityErrors'), {installabilityErrors: []});
+        assert.deepEqual(await cdp.send('Page.getInstallabilityErrors'),
+                         {installabilityErrors: []});
         await tab.page.evaluate(() => navigator.serviceWorker.ready);
         const stored = await waitFor(() => tab.page.evaluate(async () => {
           const names = await caches.keys();
