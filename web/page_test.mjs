@@ -499,6 +499,11 @@ if (engine === 'chromium') {
         await line('1.5')(tab);
         const {transcript} = await waitFor(() => tab.state(), (state) => state.ended, 'the end');
         assert.match(transcript, /3\.37\n[^]*F6101/);
+        // The report is the one English text of the Russian log.
+        assert.deepEqual(await tab.page.$$eval('#transcript [lang]', (spans) => spans.map(
+                             (span) => [span.lang, span.textContent])),
+                         [['en', report('F6101', 'invalid INTEGER')]]);
+        assert.equal(await tab.page.$eval('#transcript', (log) => log.lang), 'ru');
         await tab.click('save');
         const [name] = await waitFor(() => readdirSync(folder), (names) =>
                                          names.length === 1 && names[0].endsWith('.txt'),
