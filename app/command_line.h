@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "console/platform_console.h"
+#include "device/platform_console.h"
 
 namespace thermocheck {
 

@@ -1,11 +1,10 @@
-#include <cstdlib>
 #include <span>
 #include <string>
 
 #include "app/command_line.h"
 #include "checker/dialogue.h"
-#include "console/platform_console.h"
-#include "console/startup.h"
+#include "console/console_session.h"
+#include "device/platform_console.h"
 
 namespace {
 
@@ -16,8 +15,8 @@ constexpr int kUsageStatus = 2;
 [[noreturn]] void answer_without_dialogue(const thermocheck::CommandLine& line) {
   using thermocheck::CommandLine;
   using thermocheck::Stream;
-  thermocheck::ConsoleDevice& device =
-      thermocheck::platform_console(thermocheck::TextEncoding::cp866);
+  thermocheck::PlatformConsole console(thermocheck::TextEncoding::cp866);
+  thermocheck::ConsoleDevice& device = console.device();
   if (line.action == CommandLine::Action::help) {
     (void)device.write_bytes(Stream::output, thermocheck::usage_text());
     device.exit_now(0);
@@ -28,7 +27,6 @@ constexpr int kUsageStatus = 2;
   }
   (void)device.write_bytes(Stream::error, line.complaint + "\n" + thermocheck::usage_text());
   device.exit_now(kUsageStatus);
-  std::abort();  // exit_now does not return; this tells the compiler so
 }
 
 }  // namespace
@@ -37,6 +35,6 @@ int main(int argc, char** argv) {
   const thermocheck::CommandLine line =
       thermocheck::parse_command_line(std::span<const char* const>(argv + 1, argv + argc));
   if (line.action != thermocheck::CommandLine::Action::dialogue) answer_without_dialogue(line);
-  thermocheck::run_console_program(thermocheck::platform_console(line.encoding),
-                                   thermocheck::run_dialogue);
+  thermocheck::PlatformConsole console(line.encoding);
+  thermocheck::run_console_program(console.device(), thermocheck::run_dialogue);
 }

@@ -8,26 +8,19 @@
 #include <string_view>
 
 #include "bench/looping_console.h"
-#include "console/input.h"
-#include "console/output.h"
-#include "console/termination.h"
+#include "console/console_session.h"
 
 namespace thermocheck::bench {
 
 namespace {
 
-/// The console objects of a run, set up as start-up does, over a looping input.
+/// The console session of a run over a looping input.
 struct LoopingRun {
-  LoopingRun(std::string_view text, bool terminal)
-      : device(text, terminal),
-        termination(device),
-        output(device, termination, terminal),
-        input(device, output, termination, terminal) {}
+  LoopingRun(std::string_view text, bool terminal) : device(text, terminal) {}
 
   LoopingConsole device;
-  Termination termination;
-  ConsoleOutput output;
-  ConsoleInput input;
+  ConsoleSession session{device};
+  ConsoleInput& input = session.input();
 };
 
 void report_reads(benchmark::State& state, const LoopingRun& run) {

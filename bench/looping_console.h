@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "console/device.h"
+#include "device/console_device.h"
 
 namespace thermocheck::bench {
 
@@ -19,7 +19,7 @@ class LoopingConsole final : public ConsoleDevice {
   /// exactly one of its lines.
   LoopingConsole(std::string_view text, bool terminal) : text_(text), terminal_(terminal) {}
 
-  TransferResult read_input(std::span<char> buffer) override {
+  TransferResult read_input(std::span<char> buffer, InputSource /*source*/) override {
     // A file fills the whole buffer, running on into the next copy of the text; a terminal
     // returns the rest of the current line.
     const std::size_t count =
@@ -40,12 +40,13 @@ class LoopingConsole final : public ConsoleDevice {
     return {static_cast<long>(bytes.size()), 0};
   }
   bool is_terminal(Stream /*stream*/) override { return terminal_; }
-  [[noreturn]] void exit_now(int status) override { throw status; }
 
   std::size_t reads() const { return reads_; }
   std::size_t writes() const { return writes_; }
 
  private:
+  void end_process(int status) override { throw status; }
+
   std::string_view text_;
   bool terminal_;
   std::size_t position_ = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "checker/answer_key.h"
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 
 namespace thermocheck::bench {
 

@@ -10,7 +10,7 @@
 #include "bench/looping_console.h"
 #include "bench/session_text.h"
 #include "checker/dialogue.h"
-#include "console/startup.h"
+#include "console/console_session.h"
 
 namespace thermocheck::bench {
 

@@ -8,7 +8,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <compare>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,13 +19,14 @@
 
 #include "checker/answer_check.h"
 #include "checker/answer_key.h"
-#include "console/fake_console.h"
 #include "console/termination.h"
+#include "device/console_device_fake.h"
+#include "numbers/exact_natural_model.h"
 
 namespace thermocheck {
 namespace {
 
-using testing::FakeConsole;
+using testing::ConsoleDeviceFake;
 using testing::ProcessExited;
 
 // 0.02 × 2^29 = 10737418.24, so 0.02F = 10737418 × 2^-29 = 5368709 × 2^-28.
@@ -47,65 +47,7 @@ constexpr std::string_view kOverflowReport =
     "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
 constexpr int kOverflowStatus = 132;
 
-/// A natural number below 2^512 in 32-bit limbs, least significant first; 2^24 × 2^253 (the
-/// widest spread of two floats) × 2^25 × 2^103 stays well inside.
-class Wide {
- public:
-  Wide(std::uint64_t value, int shift) {
-    limbs_[0] = static_cast<std::uint32_t>(value);
-    limbs_[1] = static_cast<std::uint32_t>(value >> 32);
-    shift_left(shift);
-  }
-
-  Wide& shift_left(int bits) {
-    const auto whole = static_cast<std::size_t>(bits / 32);
-    const int part = bits % 32;
-    for (std::size_t i = kLimbs; i-- > 0;) {
-      std::uint64_t moved = 0;
-      if (i >= whole) moved = std::uint64_t{limbs_[i - whole]} << part;
-      if (part != 0 && i >= whole + 1) moved |= limbs_[i - whole - 1] >> (32 - part);
-      limbs_[i] = static_cast<std::uint32_t>(moved);
-    }
-    return *this;
-  }
-  Wide& add(const Wide& other) {
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < kLimbs; ++i) {
-      carry += std::uint64_t{limbs_[i]} + other.limbs_[i];
-      limbs_[i] = static_cast<std::uint32_t>(carry);
-      carry >>= 32;
-    }
-    return *this;
-  }
-  /// Requires other <= *this.
-  Wide& subtract(const Wide& other) {
-    std::uint64_t borrow = 0;
-    for (std::size_t i = 0; i < kLimbs; ++i) {
-      const std::uint64_t taken = std::uint64_t{other.limbs_[i]} + borrow;
-      borrow = taken > limbs_[i] ? 1 : 0;
-      limbs_[i] = static_cast<std::uint32_t>((std::uint64_t{limbs_[i]} | (borrow << 32)) - taken);
-    }
-    return *this;
-  }
-  Wide& multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (std::uint32_t& limb : limbs_) {
-      carry += std::uint64_t{limb} * factor;
-      limb = static_cast<std::uint32_t>(carry);
-      carry >>= 32;
-    }
-    return *this;
-  }
-  friend std::strong_ordering operator<=>(const Wide& a, const Wide& b) {
-    for (std::size_t i = kLimbs; i-- > 0;)
-      if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] <=> b.limbs_[i];
-    return std::strong_ordering::equal;
-  }
-
- private:
-  static constexpr std::size_t kLimbs = 16;
-  std::array<std::uint32_t, kLimbs> limbs_{};
-};
+using model::ExactNatural;
 
 /// A finite float as (-1)^negative × significand × 2^exponent.
 struct Dyadic {
@@ -123,33 +65,29 @@ Dyadic dyadic(float value) {
 
 /// |e - s| and |s| as integers over the same power of two.
 struct ScaledDeviation {
-  Wide distance;
-  Wide stored;
+  ExactNatural distance;
+  ExactNatural stored;
 };
 
 ScaledDeviation scaled_deviation(float entered, float stored) {
   const Dyadic e = dyadic(entered);
   const Dyadic s = dyadic(stored);
   const int base = std::min(e.exponent, s.exponent);
-  Wide e_magnitude(e.significand, e.exponent - base);
-  const Wide s_magnitude(s.significand, s.exponent - base);
-  if (e.negative != s.negative) return {e_magnitude.add(s_magnitude), s_magnitude};
-  if (e_magnitude >= s_magnitude) return {e_magnitude.subtract(s_magnitude), s_magnitude};
-  Wide distance = s_magnitude;
-  return {distance.subtract(e_magnitude), s_magnitude};
+  const ExactNatural e_magnitude = ExactNatural(e.significand).shifted_left(e.exponent - base);
+  const ExactNatural s_magnitude = ExactNatural(s.significand).shifted_left(s.exponent - base);
+  if (e.negative != s.negative) return {e_magnitude + s_magnitude, s_magnitude};
+  if (e_magnitude >= s_magnitude) return {e_magnitude - s_magnitude, s_magnitude};
+  return {s_magnitude - e_magnitude, s_magnitude};
 }
 
 /// |e / s - 1| < t, decided exactly.
 bool exactly_within_tolerance(const ScaledDeviation& d) {
-  Wide left = d.distance;
-  Wide right = d.stored;
-  return left.shift_left(kToleranceShift) < right.multiply(kToleranceNumerator);
+  return d.distance.shifted_left(kToleranceShift) < d.stored * ExactNatural(kToleranceNumerator);
 }
 
 /// |e / s - 1| >= 2^128 - 2^103, decided exactly.
 bool exactly_beyond_single_range(const ScaledDeviation& d) {
-  Wide right = d.stored;
-  return d.distance >= right.multiply(kOverflowNumerator).shift_left(kOverflowShift);
+  return d.distance >= (d.stored * ExactNatural(kOverflowNumerator)).shifted_left(kOverflowShift);
 }
 
 enum class Outcome { correct, wrong, overflow };
@@ -186,7 +124,7 @@ Outcome model_outcome(float entered, float stored, bool& consistent) {
 /// The outcome check_answer gives. A returning call must write nothing; a call that ends the
 /// run must do so with the overflow report alone. Anything else is returned in `anomaly`.
 Outcome actual_outcome(float entered, float stored, std::string& anomaly) {
-  FakeConsole console;
+  ConsoleDeviceFake console;
   Termination termination(console);
   try {
     const Verdict verdict = check_answer(entered, stored, termination);

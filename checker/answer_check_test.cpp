@@ -6,8 +6,8 @@
 #include <limits>
 #include <string_view>
 
-#include "console/fake_console.h"
 #include "console/termination.h"
+#include "device/console_device_fake.h"
 
 namespace thermocheck {
 namespace {
@@ -50,7 +50,7 @@ constexpr VerdictCase kVerdictCases[] = {
 
 TEST(AnswerCheckTest, GivesTheVerdictOfTheTwoPercentRule) {
   static_assert(1e-45F == std::numeric_limits<float>::denorm_min());
-  testing::FakeConsole console;
+  testing::ConsoleDeviceFake console;
   Termination termination{console};
   for (const VerdictCase& test_case : kVerdictCases) {
     SCOPED_TRACE(test_case.name);
@@ -71,7 +71,7 @@ TEST(AnswerCheckTest, ComparesTheWideDeviationNotItsSingleCopy) {
   // The single-precision copy lands on exactly minus the tolerance, which is not inside.
   EXPECT_EQ(static_cast<float>(deviation), -kRelativeTolerance);
 
-  testing::FakeConsole console;
+  testing::ConsoleDeviceFake console;
   Termination termination{console};
   EXPECT_EQ(check_answer(entered, stored, termination), Verdict::correct);
 }
@@ -83,7 +83,7 @@ TEST(AnswerCheckTest, RejectsWhatSinglePrecisionArithmeticWouldAccept) {
   const float single_deviation = entered / stored - 1.0F;
   EXPECT_LT(std::fabs(single_deviation), kRelativeTolerance);
 
-  testing::FakeConsole console;
+  testing::ConsoleDeviceFake console;
   Termination termination{console};
   EXPECT_EQ(check_answer(entered, stored, termination), Verdict::wrong);
 }
@@ -110,7 +110,7 @@ constexpr OverflowCase kOverflowCases[] = {
 TEST(AnswerCheckTest, EndsTheRunWithTheOverflowReportWhenTheDeviationLeavesTheFloatRange) {
   for (const OverflowCase& test_case : kOverflowCases) {
     SCOPED_TRACE(test_case.name);
-    testing::FakeConsole console;
+    testing::ConsoleDeviceFake console;
     Termination termination{console};
     EXPECT_EQ(testing::exit_status_of(
                   [&] { check_answer(test_case.entered, test_case.stored, termination); }),

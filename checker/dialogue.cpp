@@ -35,50 +35,51 @@ struct DialogueValues {
   float answer = 0;
 };
 
-void ask(Console& console, const Question& question, float stored, float& answer) {
-  console.output.write_message(question.prompt);
-  console.output.write_message(blank_record(question.blanks_before_read));
-  console.input.read_real(answer);
+void ask(ConsoleSession& console, const Question& question, float stored, float& answer) {
+  console.output().write_message(question.prompt);
+  console.output().write_message(blank_record(question.blanks_before_read));
+  console.input().read_real(answer);
   if (question.blanks_after_read != 0) {
-    console.output.write_message(blank_record(question.blanks_after_read));
+    console.output().write_message(blank_record(question.blanks_after_read));
   }
-  const Verdict verdict = check_answer(answer, stored, console.termination);
-  console.output.write_message(verdict == Verdict::correct ? messages::kCorrect : messages::kWrong);
+  const Verdict verdict = check_answer(answer, stored, console.termination());
+  console.output().write_message(verdict == Verdict::correct ? messages::kCorrect
+                                                             : messages::kWrong);
 }
 
 /// The stored values of a problem in field order; a number outside the book shows zeros.
-void show_answers(Console& console, std::int32_t display) {
+void show_answers(ConsoleSession& console, std::int32_t display) {
   const ProblemEntry& entry = problem_entry(display);
   const std::array values = {entry.single_answer, entry.part_answers[0], entry.part_answers[1],
                              entry.part_answers[2]};
-  console.output.write_numbers(values);
+  console.output().write_numbers(values);
 }
 
-void ask_problem(Console& console, const ProblemEntry& entry, float& answer) {
+void ask_problem(ConsoleSession& console, const ProblemEntry& entry, float& answer) {
   if (entry.answer_count == 1) {
     ask(console, kSingle, entry.single_answer, answer);
     return;
   }
   ask(console, kFirst, entry.part_answers[0], answer);
-  console.output.write_message(blank_record(19));
+  console.output().write_message(blank_record(19));
   ask(console, kSecond, entry.part_answers[1], answer);
   if (entry.answer_count == 2) return;
-  console.output.write_message(blank_record(20));
+  console.output().write_message(blank_record(20));
   ask(console, kThird, entry.part_answers[2], answer);
 }
 
 /// One pass from the number prompt back to it.
-void answer_number_prompt(Console& console, DialogueValues& values) {
-  ConsoleOutput& output = console.output;
+void answer_number_prompt(ConsoleSession& console, DialogueValues& values) {
+  ConsoleOutput& output = console.output();
   output.write_message(blank_record(21));
   output.write_message(messages::kNumberPrompt);
   output.write_message(messages::kNumberPromptStop);
   output.write_message(blank_record(22));
-  console.input.read_integer(values.problem);
+  console.input().read_integer(values.problem);
 
-  if (values.problem == 0) console.termination.stop_program();
+  if (values.problem == 0) console.termination().stop_program();
   if (values.problem == reveal_code) {
-    console.input.read_integer(values.display);
+    console.input().read_integer(values.display);
     show_answers(console, values.display);
   }
   output.write_message(blank_record(21));
@@ -97,9 +98,9 @@ void answer_number_prompt(Console& console, DialogueValues& values) {
 
 }  // namespace
 
-void run_dialogue(Console& console) {
+void run_dialogue(ConsoleSession& console) {
   for (const std::string_view record : messages::kOpeningScreen) {
-    console.output.write_message(record);
+    console.output().write_message(record);
   }
   DialogueValues values;
   for (;;) answer_number_prompt(console, values);

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "checker/messages.h"
-#include "console/fake_console.h"
-#include "console/startup.h"
+#include "console/console_session.h"
+#include "device/console_device_fake.h"
 
 namespace thermocheck {
 namespace {
 
-using testing::FakeConsole;
+using testing::ConsoleDeviceFake;
 using testing::ProcessExited;
 using Records = std::vector<std::string>;
 
@@ -28,7 +28,7 @@ struct DialogueRun {
 };
 
 DialogueRun run_with_input(const std::string& input) {
-  FakeConsole console;
+  ConsoleDeviceFake console;
   console.add_input(input);
   int status = -1;
   try {

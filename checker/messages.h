@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "checker/cp866.h"
+#include "text/cp866_literal.h"
 
 namespace thermocheck::messages {
 

@@ -22,6 +22,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Debian's wine64 package puts its loader outside PATH; the wine package adds a `wine` wrapper.
 find_program(THERMOCHECK_WINE NAMES wine wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(THERMOCHECK_WINE)
+# Debian's wine64 8.0 has no preloader: in about one start in 8 000 the loader's randomly placed
+# heap covers the page where wine must map the shared user data (0x7ffe0000), and wine stops
+# with status 1 before the program is loaded. Without address-space randomisation that heap
+# lies well clear of it, so the tests run the program under `setarch -R`.
+find_program(THERMOCHECK_SETARCH setarch NO_CMAKE_FIND_ROOT_PATH)
+if(THERMOCHECK_WINE AND THERMOCHECK_SETARCH)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${THERMOCHECK_SETARCH} -R ${THERMOCHECK_WINE})
+elseif(THERMOCHECK_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${THERMOCHECK_WINE})
 endif()

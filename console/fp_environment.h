@@ -1,8 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 #include "console/termination.h"
 
 namespace thermocheck {
+
+/// The floating-point environment the arithmetic reproduces, in the x87 control-word layout:
+/// 64-bit significand (bits 8-9 set), round to nearest even (bits 10-11 clear), affine
+/// infinity (bit 12 set); invalid, divide-by-zero and overflow unmasked (reported);
+/// denormal, underflow and precision masked (default results).
+inline constexpr std::uint16_t kFpControlWord = 0x1332;
 
 /// Sets the arithmetic to round to nearest even with clear exception flags. The reported
 /// exceptions of kFpControlWord (invalid, divide by zero, overflow) are not left to hardware

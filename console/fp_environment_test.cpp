@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "console/fake_console.h"
+#include "device/console_device_fake.h"
 
 namespace thermocheck {
 namespace {
 
-using testing::FakeConsole;
+using testing::ConsoleDeviceFake;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
@@ -26,7 +26,7 @@ class CheckedOperationTest : public ::testing::Test {
     return testing::exit_status_of(operation);
   }
 
-  FakeConsole console_;
+  ConsoleDeviceFake console_;
   Termination termination_{console_};
 };
 

@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/integer_conversion.h"
 #include "console/io_error_numbers.h"
 #include "console/output.h"
-#include "console/real_conversion.h"
 #include "console/termination.h"
+#include "numbers/integer_conversion.h"
+#include "numbers/real_conversion.h"
 
 namespace thermocheck {
 
@@ -37,11 +37,8 @@ struct ConsoleInput::Request {
 };
 
 ConsoleInput::ConsoleInput(ConsoleDevice& device, ConsoleOutput& output, Termination& termination,
-                           bool terminal_input)
-    : output_(output),
-      termination_(termination),
-      terminal_input_(terminal_input),
-      lines_(device, termination, terminal_input) {}
+                           InputSource source)
+    : output_(output), termination_(termination), lines_(device, termination, source) {}
 
 template <typename Value, typename Conversion>
 void ConsoleInput::read_value(ValueKind kind, Value& target,
@@ -139,12 +136,12 @@ void ConsoleInput::end_request(const Request& request) {
   // Only a scan that finished its line without ending a value there (a repeat count directly
   // followed by the line end) leaves a terminal's buffer empty here; the next typed line is then
   // read and dropped. From a file the same case drops the next line through its LF.
-  if (terminal_input_ && lines_.empty()) (void)lines_.look();
+  if (lines_.terminal_input() && lines_.empty()) (void)lines_.look();
   finish_line('\0');
 }
 
 void ConsoleInput::finish_line(char trigger) {
-  if (terminal_input_) {
+  if (lines_.terminal_input()) {
     lines_.drop_rest();
   } else if (trigger != '\n') {
     while (lines_.take() != '\n') {

@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/device.h"
 #include "console/line_buffer.h"
+#include "device/console_device.h"
 
 namespace thermocheck {
 
 class ConsoleOutput;
 class Termination;
 
-/// Characters of one value text.
+/// Characters of one value text: more than a terminal line can hold (131 before its line end)
+/// and more than any real text may have (100), so only a redirected text that is no number at
+/// all fills it, and it is then rejected whole.
 inline constexpr std::size_t kValueTextCapacity = 260;
 
 /// Reads one free-form integer or real per request from standard input: blanks and empty lines
@@ -20,9 +22,9 @@ inline constexpr std::size_t kValueTextCapacity = 260;
 /// the rest of its line is dropped. Bad or ended input ends the run with a numbered report.
 class ConsoleInput {
  public:
-  /// `terminal_input`: standard input is a terminal, so each read brings one typed line.
+  /// From a terminal each read brings one typed line.
   ConsoleInput(ConsoleDevice& device, ConsoleOutput& output, Termination& termination,
-               bool terminal_input);
+               InputSource source);
 
   /// Stores a signed 32-bit integer into `target`, or leaves it as it was on a null value.
   void read_integer(std::int32_t& target);
@@ -49,7 +51,6 @@ class ConsoleInput {
 
   ConsoleOutput& output_;
   Termination& termination_;
-  const bool terminal_input_;
   InputLineBuffer lines_;
 };
 

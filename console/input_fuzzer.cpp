@@ -24,13 +24,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/fake_console.h"
-#include "console/input.h"
-#include "console/output.h"
+#include "console/console_session.h"
 #include "console/report_text.h"
-#include "console/termination.h"
-#include "console/utf8_decoder.h"
-#include "console/utf8_device.h"
+#include "device/console_device_fake.h"
+#include "device/utf8_device.h"
+#include "text/utf8_decoder.h"
 
 namespace {
 
@@ -38,9 +36,8 @@ using thermocheck::ConsoleInput;
 using thermocheck::ConsoleOutput;
 using thermocheck::IoOperation;
 using thermocheck::Stream;
-using thermocheck::Termination;
 using thermocheck::Utf8ConsoleDevice;
-using thermocheck::testing::FakeConsole;
+using thermocheck::testing::ConsoleDeviceFake;
 using thermocheck::testing::ProcessExited;
 
 constexpr int kRequestLimit = 64;
@@ -64,7 +61,7 @@ bool is_read_report(std::string_view report) {
   });
 }
 
-void script_reads(FakeConsole& device, const std::uint8_t* data, std::size_t size) {
+void script_reads(ConsoleDeviceFake& device, const std::uint8_t* data, std::size_t size) {
   std::size_t at = 0;
   while (at < size) {
     const std::uint8_t length_byte = data[at++];
@@ -89,16 +86,14 @@ struct Session {
 };
 
 /// The prompts and requests on `console`, whose reads and writes end up in `device`.
-Session run_session(thermocheck::ConsoleDevice& console, FakeConsole& device, bool terminal,
+Session run_session(thermocheck::ConsoleDevice& console, ConsoleDeviceFake& device, bool terminal,
                     Requests requests) {
   device.set_terminal(Stream::input, terminal);
   device.set_terminal(Stream::output, terminal);
-  const bool terminal_input = console.is_terminal(Stream::input);
-  const bool interactive = terminal_input && console.is_terminal(Stream::output);
-  Termination termination(console);
-  ConsoleOutput output(console, termination, interactive);
-  ConsoleInput input(console, output, termination, terminal_input);
-  termination.register_closing_step(output);
+  const bool interactive = terminal;
+  thermocheck::ConsoleSession console_session(console);
+  ConsoleOutput& output = console_session.output();
+  ConsoleInput& input = console_session.input();
 
   Session session;
   std::int32_t integer = 0;
@@ -174,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto requests = static_cast<Requests>((data[0] >> 1U) % 3U);
   const bool utf8 = (data[0] & 8U) != 0;
 
-  FakeConsole device;
+  ConsoleDeviceFake device;
   script_reads(device, data + 1, size - 1);
   if (!utf8) {
     (void)run_session(device, device, terminal, requests);
@@ -194,11 +189,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A file: all of the input in one piece, through the UTF-8 device, against its decoded text
   // in CP866.
   const std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
-  FakeConsole utf8_file;
+  ConsoleDeviceFake utf8_file;
   utf8_file.add_input(file);
   Utf8ConsoleDevice utf8_console(utf8_file);
   const Session from_utf8 = run_session(utf8_console, utf8_file, false, requests);
-  FakeConsole cp866_file;
+  ConsoleDeviceFake cp866_file;
   cp866_file.add_input(decoded(file));
   const Session from_cp866 = run_session(cp866_file, cp866_file, false, requests);
   require(from_utf8.output == from_cp866.output && from_utf8.errors == from_cp866.errors &&

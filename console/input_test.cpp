@@ -9,31 +9,30 @@
 #include <string>
 #include <vector>
 
-#include "console/fake_console.h"
+#include "console/console_session.h"
 #include "console/output.h"
 #include "console/report_text.h"
 #include "console/termination.h"
+#include "device/console_device_fake.h"
 
 namespace thermocheck {
 namespace {
 
-using testing::FakeConsole;
+using testing::ConsoleDeviceFake;
 using namespace std::string_literals;
 
 enum class Source { file, terminal };
 
-FakeConsole scripted_console(Source source) {
-  FakeConsole device;
+ConsoleDeviceFake scripted_console(Source source) {
+  ConsoleDeviceFake device;
   device.set_terminal(Stream::input, source == Source::terminal);
   device.set_terminal(Stream::output, source == Source::terminal);
   return device;
 }
 
-/// The console objects wired as start-up wires them, over a scripted console.
+/// The console session over a scripted console.
 struct ConsoleRig {
-  explicit ConsoleRig(Source source) : device(scripted_console(source)) {
-    termination.register_closing_step(output);
-  }
+  explicit ConsoleRig(Source source) : device(scripted_console(source)) {}
 
   /// Runs `request`; the exit status if it ended the run.
   static std::optional<int> attempt(const std::function<void()>& request) {
@@ -46,12 +45,11 @@ struct ConsoleRig {
     return attempt([&] { input.read_real(target); });
   }
 
-  FakeConsole device;
-  const bool terminal_input = device.is_terminal(Stream::input);
-  const bool interactive = terminal_input && device.is_terminal(Stream::output);
-  Termination termination{device};
-  ConsoleOutput output{device, termination, interactive};
-  ConsoleInput input{device, output, termination, terminal_input};
+  ConsoleDeviceFake device;
+  ConsoleSession session{device};
+  Termination& termination = session.termination();
+  ConsoleOutput& output = session.output();
+  ConsoleInput& input = session.input();
 };
 
 std::string report_of(int number) {

@@ -27,7 +27,7 @@ char InputLineBuffer::look() {
 }
 
 void InputLineBuffer::refill() {
-  const TransferResult result = device_.read_input(bytes_);
+  const TransferResult result = device_.read_input(bytes_, source_);
   if (result.count < 0) fail(kReadFailed);
   std::size_t taken = std::min(static_cast<std::size_t>(result.count), bytes_.size());
   while (taken > 0 && is_trailing_filler(bytes_[taken - 1])) --taken;
@@ -45,7 +45,7 @@ void InputLineBuffer::refill() {
   const bool ends_with_line_feed = bytes_[taken - 1] == '\n';
   // A terminal hands over a whole typed line per read, so a full buffer without its line feed
   // means the line did not fit. From a file the line simply goes on in the next read.
-  if (terminal_input_ && taken == bytes_.size() && !ends_with_line_feed) {
+  if (terminal_input() && taken == bytes_.size() && !ends_with_line_feed) {
     fail(kTerminalLineTooLong);
   }
   // A terminal line ends with CR LF, so this is Ctrl-Z typed last on its line. A Ctrl-Z just

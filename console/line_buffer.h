@@ -3,23 +3,20 @@
 #include <array>
 #include <cstddef>
 
-#include "console/device.h"
+#include "device/console_device.h"
 
 namespace thermocheck {
 
 class Termination;
-
-/// Bytes taken by one read of standard input; at a terminal, one typed line with its line end.
-inline constexpr std::size_t kConsoleRecordSize = 132;
 
 /// The bytes of the last read of standard input, handed out one character at a time. An empty
 /// buffer is refilled by the next read, which also decides whether the input has ended; every
 /// failure of a read ends the run with its report.
 class InputLineBuffer {
  public:
-  /// `terminal_input`: each read brings one typed line, which must fit in the buffer.
-  InputLineBuffer(ConsoleDevice& device, Termination& termination, bool terminal_input)
-      : device_(device), termination_(termination), terminal_input_(terminal_input) {}
+  /// From a terminal each read brings one typed line, which must fit in the buffer.
+  InputLineBuffer(ConsoleDevice& device, Termination& termination, InputSource source)
+      : device_(device), termination_(termination), source_(source) {}
 
   /// Takes the next character, reading first when the buffer is empty.
   char take();
@@ -28,6 +25,7 @@ class InputLineBuffer {
   /// Drops what is left of the last read.
   void drop_rest() { position_ = count_; }
   bool empty() const { return position_ == count_; }
+  bool terminal_input() const { return source_ == InputSource::terminal; }
 
  private:
   void refill();
@@ -35,7 +33,8 @@ class InputLineBuffer {
 
   ConsoleDevice& device_;
   Termination& termination_;
-  const bool terminal_input_;
+  /// The start-up's terminal test of standard input, kept here alone.
+  const InputSource source_;
   std::array<char, kConsoleRecordSize> bytes_{};
   std::size_t count_ = 0;
   std::size_t position_ = 0;

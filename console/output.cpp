@@ -6,8 +6,8 @@
 #include <cstddef>
 
 #include "console/io_error_numbers.h"
-#include "console/number_text.h"
 #include "console/termination.h"
+#include "numbers/number_text.h"
 
 namespace thermocheck {
 

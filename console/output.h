@@ -3,11 +3,10 @@
 #include <span>
 #include <string_view>
 
-#include "console/device.h"
+#include "console/termination.h"
+#include "device/console_device.h"
 
 namespace thermocheck {
-
-class Termination;
 
 /// Columns available to the items of one record, after its line-advance code.
 inline constexpr int kLineRoom = 79;
@@ -16,7 +15,7 @@ inline constexpr int kRealFieldWidth = 15;
 
 /// Writes the dialogue's records to standard output, one line each, and holds every line end
 /// back until the next record, the next read at a terminal or the end of the run.
-class ConsoleOutput {
+class ConsoleOutput final : public ClosingStep {
  public:
   /// `interactive`: standard input and standard output are both terminals, so reads and
   /// records share one line state.
@@ -32,10 +31,8 @@ class ConsoleOutput {
   void prepare_console_read();
   /// A read consumed a typed line end: at a terminal the open line is already ended.
   void console_line_consumed();
-  /// Writes a pending line end and leaves it pending.
-  void emit_pending_line_end();
-  /// Writes a pending line end; the last output of the run.
-  void close_console_output();
+  void emit_pending_line_end() override;
+  void close_console_output() override;
 
   bool line_end_pending() const { return line_end_pending_; }
 

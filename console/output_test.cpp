@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "console/fake_console.h"
 #include "console/termination.h"
+#include "device/console_device_fake.h"
 
 namespace thermocheck {
 namespace {
 
-using testing::FakeConsole;
+using testing::ConsoleDeviceFake;
 using testing::WriteCall;
 
 /// A console output on a scripted device, with the closing step registered as at start-up.
@@ -35,7 +35,7 @@ class OutputTest : public ::testing::Test {
     return writes;
   }
 
-  FakeConsole console_;
+  ConsoleDeviceFake console_;
   Termination termination_{console_};
   std::optional<ConsoleOutput> output_;
 };
@@ -134,7 +134,7 @@ TEST_F(OutputTest, RecordWriteFailuresEndTheRunOrAreIgnored) {
 #endif
   for (const WriteFailure& failure : failures) {
     SCOPED_TRACE(failure.error);
-    FakeConsole console;
+    ConsoleDeviceFake console;
     Termination termination(console);
     ConsoleOutput output(console, termination, false);
     termination.register_closing_step(output);

@@ -4,9 +4,13 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/termination.h"
-
 namespace thermocheck {
+
+/// The operation that a numbered input/output error report names.
+enum class IoOperation { read, write, none };
+
+/// The floating-point exceptions that end the run with a report.
+enum class FpException { invalid, divide_by_zero, overflow };
 
 /// The normal stop's text with its line end (28 bytes).
 inline constexpr std::string_view kStopText = "Stop - Program terminated.\r\n";

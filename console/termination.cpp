@@ -1,10 +1,6 @@
 #include "console/termination.h"
 
-#include <cstdlib>
 #include <string_view>
-
-#include "console/output.h"
-#include "console/report_text.h"
 
 namespace thermocheck {
 
@@ -15,7 +11,7 @@ void Termination::write_error(std::string_view bytes) {
 
 void Termination::stop_program() {
   // The pending line end stays pending, so a redirected run ends with one more CR LF.
-  if (closing_output_ != nullptr) closing_output_->emit_pending_line_end();
+  if (closing_step_ != nullptr) closing_step_->emit_pending_line_end();
   (void)device_.write_bytes(Stream::output, kStopText);
   exit_process(kExitNormal);
 }
@@ -34,16 +30,14 @@ void Termination::report_fatal_error(int code) {
   write_error(fatal_error_report(code).view());
   // The console does not exist yet: no closing step.
   device_.exit_now(kExitFatal);
-  std::abort();  // exit_now does not return; this tells the compiler so
 }
 
 void Termination::exit_process(int status) {
-  if (ConsoleOutput* output = closing_output_; output != nullptr) {
-    closing_output_ = nullptr;  // the closing step runs at most once
-    output->close_console_output();
+  if (ClosingStep* step = closing_step_; step != nullptr) {
+    closing_step_ = nullptr;  // the closing step runs at most once
+    step->close_console_output();
   }
   device_.exit_now(status);
-  std::abort();  // exit_now does not return; this tells the compiler so
 }
 
 }  // namespace thermocheck

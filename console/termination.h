@@ -1,18 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include <string_view>
 
-#include "console/device.h"
+#include "console/report_text.h"
+#include "device/console_device.h"
 
 namespace thermocheck {
-
-class ConsoleOutput;
-
-/// The operation that a numbered input/output error report names.
-enum class IoOperation { read, write, none };
-
-/// The floating-point exceptions that end the run with a report.
-enum class FpException { invalid, divide_by_zero, overflow };
 
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitIoError = 1;
@@ -20,11 +13,18 @@ inline constexpr int kExitIoError = 1;
 inline constexpr int kExitFpBase = 128;
 inline constexpr int kExitFatal = 255;
 
-/// The floating-point environment the arithmetic reproduces, in the x87 control-word layout:
-/// 64-bit significand (bits 8-9 set), round to nearest even (bits 10-11 clear), affine
-/// infinity (bit 12 set); invalid, divide-by-zero and overflow unmasked (reported);
-/// denormal, underflow and precision masked (default results).
-inline constexpr std::uint16_t kFpControlWord = 0x1332;
+/// The closing step that every ending but a start-up failure takes before the exit: the
+/// console output's pending line end. The output provides it; the endings only call it.
+class ClosingStep {
+ public:
+  /// Writes a pending line end and leaves it pending.
+  virtual void emit_pending_line_end() = 0;
+  /// Writes a pending line end; the last output of the run.
+  virtual void close_console_output() = 0;
+
+ protected:
+  ~ClosingStep() = default;
+};
 
 /// Every way a run ends: the normal stop and the numbered run-time error reports. None of the
 /// endings returns; each writes its bytes, runs the closing step once and exits.
@@ -32,8 +32,8 @@ class Termination {
  public:
   explicit Termination(ConsoleDevice& device) : device_(device) {}
 
-  /// From here on every exit through exit_process first closes `output`.
-  void register_closing_step(ConsoleOutput& output) { closing_output_ = &output; }
+  /// From here on every exit through exit_process first takes `step`.
+  void register_closing_step(ClosingStep& step) { closing_step_ = &step; }
 
   /// The normal stop after the problem number 0: the stop text and status 0.
   [[noreturn]] void stop_program();
@@ -49,7 +49,7 @@ class Termination {
   void write_error(std::string_view bytes);
 
   ConsoleDevice& device_;
-  ConsoleOutput* closing_output_ = nullptr;
+  ClosingStep* closing_step_ = nullptr;
 };
 
 }  // namespace thermocheck

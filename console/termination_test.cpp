@@ -9,14 +9,14 @@
 #include <string_view>
 #include <utility>
 
-#include "console/fake_console.h"
 #include "console/output.h"
+#include "device/console_device_fake.h"
 
 namespace thermocheck {
 namespace {
 
+using testing::ConsoleDeviceFake;
 using testing::exit_status_of;
-using testing::FakeConsole;
 
 struct IoReport {
   IoOperation operation;
@@ -65,7 +65,7 @@ constexpr std::array kIoReports = {
 TEST(ReportIoError, WritesTheNumberedReportToStandardErrorAndExitsWithStatusOne) {
   for (const IoReport& report : kIoReports) {
     SCOPED_TRACE(report.number);
-    FakeConsole console;
+    ConsoleDeviceFake console;
     Termination termination(console);
     EXPECT_EQ(exit_status_of([&] { termination.report_io_error(report.operation, report.number); }),
               kExitIoError);
@@ -93,7 +93,7 @@ TEST(ReportFpError, WritesTheMathReportAndExitsWith128PlusItsNumber) {
   };
   for (const FpReport& report : reports) {
     SCOPED_TRACE(report.status);
-    FakeConsole console;
+    ConsoleDeviceFake console;
     Termination termination(console);
     EXPECT_EQ(exit_status_of([&] { termination.report_fp_error(report.exception); }),
               report.status);
@@ -109,7 +109,7 @@ TEST(ReportFatalError, WritesTheStartUpReportWithoutTheClosingStep) {
   }};
   for (const auto& report : reports) {
     const int code = report.first;
-    FakeConsole console;
+    ConsoleDeviceFake console;
     Termination termination(console);
     ConsoleOutput output(console, termination, false);
     termination.register_closing_step(output);
@@ -128,7 +128,7 @@ class ClosingStepTest : public ::testing::Test {
     termination_.register_closing_step(*output_);
   }
 
-  FakeConsole console_;
+  ConsoleDeviceFake console_;
   Termination termination_{console_};
   std::optional<ConsoleOutput> output_;
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace thermocheck {
+
+/// The three console streams, by their file descriptors.
+enum class Stream { input = 0, output = 1, error = 2 };
+
+/// Bytes asked of standard input by one read; at a terminal, one typed line with its line end.
+inline constexpr std::size_t kConsoleRecordSize = 132;
+
+/// Where standard input comes from, as the start-up's terminal test found it: a terminal hands
+/// over one typed line a read, a file or pipe as many bytes as were asked for.
+enum class InputSource { file, terminal };
+
+/// What one read or write call did: the bytes moved, or -1 and the errno of the failure.
+struct TransferResult {
+  long count = 0;
+  int error = 0;
+};
+
+/// The program's one seam to the platform: every console read, write, terminal test and the
+/// process exit go through it, so that tests can script the input, record each write call on
+/// its own and see the exit status.
+class ConsoleDevice {
+ public:
+  virtual ~ConsoleDevice() = default;
+
+  /// One read of standard input into `buffer`, from a source of the kind given.
+  virtual TransferResult read_input(std::span<char> buffer, InputSource source) = 0;
+  /// One write of `bytes` to standard output or standard error.
+  virtual TransferResult write_bytes(Stream stream, std::string_view bytes) = 0;
+  /// The terminal test of one stream; the session asks it once for each.
+  virtual bool is_terminal(Stream stream) = 0;
+  /// Ends the process at once with `status`; nothing is flushed or run on the way out.
+  [[noreturn]] void exit_now(int status);
+
+ private:
+  /// The platform's exit; it does not return (a test's fake leaves by an exception).
+  virtual void end_process(int status) = 0;
+};
+
+}  // namespace thermocheck

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "device/console_device.h"
+
+namespace thermocheck::testing {
+
+/// Thrown by ConsoleDeviceFake's exit so a test can see how the run ended.
+struct ProcessExited {
+  int status;
+};
+
+/// Runs `operation` and gives the status the run ended with, or nothing when it returned.
+template <typename Operation>
+std::optional<int> exit_status_of(Operation&& operation) {
+  try {
+    std::forward<Operation>(operation)();
+  } catch (const ProcessExited& exited) {
+    return exited.status;
+  }
+  return std::nullopt;
+}
+
+/// Reads as a console hands them over: each scripted chunk is what one read returns (a chunk
+/// longer than the read's buffer comes over several reads), a scripted failure fails one read,
+/// and with nothing left the input has ended. Units are bytes, or UTF-16 units for the wide
+/// console API.
+template <typename Unit>
+class ScriptedReads {
+ public:
+  void add(std::basic_string<Unit> chunk) { chunks_.push_back({std::move(chunk), 0}); }
+  void add_failure(int error) { chunks_.push_back({{}, error}); }
+
+  TransferResult read(std::span<Unit> buffer) {
+    sizes_.push_back(buffer.size());
+    if (chunks_.empty()) return {0, 0};  // the end of the input
+    Chunk& next = chunks_.front();
+    if (next.error != 0) {
+      const int error = next.error;
+      chunks_.pop_front();
+      return {-1, error};
+    }
+    const std::size_t count = std::min(buffer.size(), next.units.size());
+    std::copy_n(next.units.begin(), count, buffer.begin());
+    next.units.erase(0, count);
+    if (next.units.empty()) chunks_.pop_front();
+    return {static_cast<long>(count), 0};
+  }
+
+  /// The sizes of the buffers the reads were given, one for each read.
+  const std::vector<std::size_t>& sizes() const { return sizes_; }
+
+ private:
+  struct Chunk {
+    std::basic_string<Unit> units;
+    int error;
+  };
+  std::deque<Chunk> chunks_;
+  std::vector<std::size_t> sizes_;
+};
+
+/// One write call as the program made it.
+struct WriteCall {
+  Stream stream;
+  std::string bytes;
+  bool failed = false;
+};
+
+/// A scripted console for unit tests: its reads are ScriptedReads of bytes, every write call is
+/// recorded on its own, and the exit throws ProcessExited.
+class ConsoleDeviceFake final : public ConsoleDevice {
+ public:
+  /// The next read returns these bytes.
+  void add_input(std::string chunk) { reads_.add(std::move(chunk)); }
+  /// The next read fails with `error`.
+  void add_read_failure(int error) { reads_.add_failure(error); }
+  void set_terminal(Stream stream, bool terminal) { terminals_[stream] = terminal; }
+  /// Every later write to `stream` fails with `error` (0 lets them succeed again).
+  void fail_writes(Stream stream, int error) { write_errors_[stream] = error; }
+
+  TransferResult read_input(std::span<char> buffer, InputSource source) override {
+    sources_.push_back(source);
+    return reads_.read(buffer);
+  }
+  TransferResult write_bytes(Stream stream, std::string_view bytes) override {
+    const int error = write_errors_[stream];
+    writes_.push_back({stream, std::string(bytes), error != 0});
+    if (error != 0) return {-1, error};
+    return {static_cast<long>(bytes.size()), 0};
+  }
+  bool is_terminal(Stream stream) override { return terminals_[stream]; }
+
+  const std::vector<WriteCall>& writes() const { return writes_; }
+  /// Everything written to `stream`, failed writes left out.
+  std::string written(Stream stream) const {
+    std::string all;
+    for (const WriteCall& call : writes_) {
+      if (call.stream == stream && !call.failed) all += call.bytes;
+    }
+    return all;
+  }
+  std::size_t read_calls() const { return reads_.sizes().size(); }
+  /// The sizes of the buffers the reads were given.
+  const std::vector<std::size_t>& read_sizes() const { return reads_.sizes(); }
+  /// The source each read was told it reads from.
+  const std::vector<InputSource>& read_sources() const { return sources_; }
+
+ private:
+  void end_process(int status) override { throw ProcessExited{status}; }
+
+  ScriptedReads<char> reads_;
+  std::vector<InputSource> sources_;
+  std::map<Stream, bool> terminals_;
+  std::map<Stream, int> write_errors_;
+  std::vector<WriteCall> writes_;
+};
+
+}  // namespace thermocheck::testing

@@ -1,0 +1,58 @@
+#include "device/web_device.h"
+
+#include <climits>
+#include <cstddef>
+
+#include "device/platform_device.h"
+
+// The host's side of the device, written in JavaScript. Each call returns the bytes moved, or
+// the errno of the failure negated; the host never moves more than `size` bytes.
+extern "C" {
+int thermocheck_host_read(char* buffer, int size);
+int thermocheck_host_write(int stream, const char* bytes, int size);
+int thermocheck_host_is_terminal(int stream);
+[[noreturn]] void thermocheck_host_exit(int status);
+}
+
+namespace thermocheck {
+
+namespace {
+
+TransferResult outcome(int count) {
+  if (count < 0) return {-1, -count};
+  return {count, 0};
+}
+
+/// A span's size as the host's int; no console buffer comes near the limit.
+int host_size(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<int>(size); }
+
+}  // namespace
+
+TransferResult WebConsoleDevice::read_input(std::span<char> buffer, InputSource /*source*/) {
+  return outcome(thermocheck_host_read(buffer.data(), host_size(buffer.size())));
+}
+
+TransferResult WebConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
+  return outcome(
+      thermocheck_host_write(static_cast<int>(stream), bytes.data(), host_size(bytes.size())));
+}
+
+bool WebConsoleDevice::is_terminal(Stream stream) {
+  return thermocheck_host_is_terminal(static_cast<int>(stream)) != 0;
+}
+
+void WebConsoleDevice::end_process(int status) { thermocheck_host_exit(status); }
+
+namespace {
+
+// Constant-initialised: it holds no state.
+constinit WebConsoleDevice process_console;
+
+}  // namespace
+
+ConsoleDevice& platform_device() { return process_console; }
+
+// The page speaks UTF-8 only, so the page always starts the program with --utf-8.
+Utf8Streams utf8_translated_streams(ConsoleDevice& /*platform*/) { return {}; }
+
+}  // namespace thermocheck

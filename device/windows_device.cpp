@@ -1,0 +1,141 @@
+#include "device/windows_device.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <string>
+
+#include "device/platform_device.h"
+
+namespace thermocheck {
+
+namespace {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "the wide console API speaks UTF-16");
+
+/// The errno that a POSIX write or read would give for a failure with `error`, so that the
+/// output code maps it to the same report: a full disk to F6422; a refused, invalid or
+/// write-protected handle to F6421; anything else to no report.
+int errno_of(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_ACCESS_DENIED:
+      return EACCES;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:  // the reader of the pipe has gone
+      return EPIPE;
+    default:
+      return EIO;
+  }
+}
+
+TransferResult failure() { return {-1, errno_of(GetLastError())}; }
+
+/// Every transfer of this program is far below the DWORD range.
+DWORD dword_size(std::size_t size) {
+  return static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
+}
+
+DWORD standard_handle_id(Stream stream) {
+  switch (stream) {
+    case Stream::input:
+      return STD_INPUT_HANDLE;
+    case Stream::output:
+      return STD_OUTPUT_HANDLE;
+    case Stream::error:
+      return STD_ERROR_HANDLE;
+  }
+  return STD_ERROR_HANDLE;
+}
+
+}  // namespace
+
+WindowsConsoleDevice::WindowsConsoleDevice() {
+  for (const Stream stream : {Stream::input, Stream::output, Stream::error}) {
+    StandardHandle& standard = handles_[static_cast<std::size_t>(stream)];
+    standard.handle = GetStdHandle(standard_handle_id(stream));
+    DWORD mode = 0;
+    standard.console = GetConsoleMode(standard.handle, &mode) != 0;
+  }
+}
+
+const WindowsConsoleDevice::StandardHandle& WindowsConsoleDevice::standard(Stream stream) const {
+  return handles_[static_cast<std::size_t>(stream)];
+}
+
+bool WindowsConsoleDevice::is_terminal(Stream stream) { return standard(stream).console; }
+
+TransferResult WindowsConsoleDevice::read_input(std::span<char> buffer, InputSource /*source*/) {
+  const StandardHandle& input = standard(Stream::input);
+  if (input.console) return typed_lines_.read(buffer);
+  DWORD count = 0;
+  if (ReadFile(input.handle, buffer.data(), dword_size(buffer.size()), &count, nullptr) == 0) {
+    // A pipe whose writer has closed it is at its end, as a file is.
+    if (GetLastError() == ERROR_BROKEN_PIPE) return {0, 0};
+    return failure();
+  }
+  return {static_cast<long>(count), 0};
+}
+
+TransferResult WindowsConsoleDevice::read_units(std::span<char16_t> units) {
+  HANDLE console = standard(Stream::input).handle;
+  for (;;) {
+    DWORD count = 0;
+    SetLastError(ERROR_SUCCESS);
+    const BOOL done =
+        ReadConsoleW(console, units.data(), dword_size(units.size()), &count, nullptr);
+    // Ctrl-C or Ctrl-Break cancels the read with nothing read, while the console's default
+    // handler ends the process on a thread of its own. The read is taken up again rather than
+    // mistaken for the end of the input, so the interrupt ends the run without a report.
+    if (count == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
+      Sleep(1);
+      continue;
+    }
+    if (done == 0) return failure();
+    return {static_cast<long>(count), 0};
+  }
+}
+
+TransferResult WindowsConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
+  const StandardHandle& target = standard(stream);
+  DWORD count = 0;
+  if (target.console) {
+    // One CP866 byte is one UTF-16 unit, so the units written are the bytes written.
+    const std::u16string units = utf16_from_cp866(bytes);
+    if (WriteConsoleW(target.handle, units.data(), dword_size(units.size()), &count, nullptr) ==
+        0) {
+      return failure();
+    }
+  } else if (WriteFile(target.handle, bytes.data(), dword_size(bytes.size()), &count, nullptr) ==
+             0) {
+    return failure();
+  }
+  return {static_cast<long>(count), 0};
+}
+
+void WindowsConsoleDevice::end_process(int status) { ExitProcess(static_cast<UINT>(status)); }
+
+namespace {
+
+// Made before main, when the standard handles are looked up once.
+WindowsConsoleDevice process_console;
+
+}  // namespace
+
+ConsoleDevice& platform_device() { return process_console; }
+
+// A console shows and reads Unicode already; only a redirected stream carries UTF-8.
+Utf8Streams utf8_translated_streams(ConsoleDevice& platform) {
+  return {.input = !platform.is_terminal(Stream::input),
+          .output = !platform.is_terminal(Stream::output)};
+}
+
+}  // namespace thermocheck

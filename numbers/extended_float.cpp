@@ -1,0 +1,19 @@
+#include "numbers/extended_float.h"
+
+#include <cfloat>
+
+namespace thermocheck {
+
+// The limits the real conversion relies on, proved by the compiler in every build.
+
+// The single range limit is FLT_MAX plus one unit of double precision, the decimal number of
+// its documentation.
+static_assert(kSingleRangeLimit == 340282346638528897590636046441678635008.0);
+static_assert(kSingleRangeLimit > FLT_MAX && !exceeds_single_range(kSingleRangeLimit));
+
+// One unit below the overflow midpoint still rounds to the largest double.
+static_assert(!overflows_double({(((std::uint64_t{1} << 54) - 1) << 10) - 1, 960}));
+static_assert(round_to_double({(((std::uint64_t{1} << 54) - 1) << 10) - 1, 960}) == DBL_MAX);
+static_assert(overflows_double({((std::uint64_t{1} << 54) - 1) << 10, 960}));
+
+}  // namespace thermocheck
