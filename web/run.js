@@ -1,0 +1,120 @@
+// One run of the program: the terminal that its module sees as `Module.terminal` (reads,
+// writes, the exit) and the typed lines as a POSIX terminal in canonical mode delivers them.
+// The program then applies its own limits (131 characters, the Ctrl-Z line, empty lines) as at
+// a terminal; it runs with --utf-8, so a line goes to it as UTF-8.
+'use strict';
+
+class Run {
+  /// The program's output goes to `transcript`; `onEnd(ending)` is told once how the run ended.
+  constructor(transcript, onEnd) {
+    this.transcript = transcript;
+    this.onEnd = onEnd;
+    this.delivered = [];  // typed input not yet read, one entry a line; empty: end of input
+    this.pendingRead = null;
+    this.report = '';
+    this.ended = false;
+  }
+
+  // The module's side.
+
+  /// The next typed bytes, at most `size`: as a terminal read, never more than one line.
+  read(size) {
+    return new Promise((resolve) => {
+      this.pendingRead = {size, resolve};
+      this.serveRead();
+    });
+  }
+
+  write(stream, bytes) {
+    if (this.ended) return bytes.length;
+    if (stream === Transcript.kStandardError) this.report += Run.asciiDecoder.decode(bytes);
+    this.transcript.write(stream, bytes);
+    return bytes.length;
+  }
+
+  exit(status) {
+    this.end({status, report: this.report});
+  }
+
+  // The student's side.
+
+  /// A line typed and Enter pressed: the text and the line end, echoed as the terminal echoes.
+  enter(text) {
+    if (this.ended) return;
+    const line = Run.capped(text);
+    this.transcript.echo(Run.echoOf(line) + '\n');
+    this.deliver([...Run.encoder.encode(line), 0x0a]);
+  }
+
+  /// The end-of-input key: what is typed so far goes without a line end, and then, as the key
+  /// pressed again at a terminal, the read that brings nothing.
+  endInput(text) {
+    if (this.ended) return;
+    if (text !== '') {
+      const line = Run.capped(text);
+      this.transcript.echo(Run.echoOf(line));
+      this.deliver([...Run.encoder.encode(line)]);
+    }
+    this.deliver([]);
+  }
+
+  /// The interrupt key: the terminal echoes it and the run ends at once; the program reports
+  /// nothing and takes no closing step.
+  interrupt(text) {
+    if (this.ended) return;
+    this.transcript.echo(Run.echoOf(text) + '^C');
+    this.end({interrupted: true});
+  }
+
+  deliver(bytes) {
+    this.delivered.push(Uint8Array.from(bytes));
+    this.serveRead();
+  }
+
+  serveRead() {
+    if (this.pendingRead === null || this.delivered.length === 0) return;
+    // The reader is about to wait: what the program wrote before is shown first.
+    this.transcript.flush();
+    const {size, resolve} = this.pendingRead;
+    this.pendingRead = null;
+    const head = this.delivered[0];
+    if (head.length <= size) {
+      this.delivered.shift();
+      resolve(head);
+    } else {
+      this.delivered[0] = head.subarray(size);
+      resolve(head.subarray(0, size));
+    }
+  }
+
+  end(ending) {
+    if (this.ended) return;
+    this.ended = true;
+    this.transcript.flush();
+    // A read still waiting is never answered: the module sleeps in it for good.
+    this.pendingRead = null;
+    this.onEnd(ending);
+  }
+
+  /// A POSIX terminal holds at most 4095 typed bytes a line and ignores what comes beyond.
+  static capped(text) {
+    let bytes = 0;
+    let kept = '';
+    for (const character of text) {
+      bytes += Run.encoder.encode(character).length;
+      if (bytes > Run.kLineLimit) break;
+      kept += character;
+    }
+    return kept;
+  }
+
+  /// The echo of typed text: a control character as ^X, as a terminal shows it.
+  static echoOf(text) {
+    return text.replace(/[\x00-\x08\x0a-\x1f\x7f]/g, (character) =>
+        '^' + String.fromCharCode(character.charCodeAt(0) ^ 0x40));
+  }
+}
+
+Run.kLineLimit = 4095;
+Run.encoder = new TextEncoder();
+Run.asciiDecoder = new TextDecoder('ascii');
