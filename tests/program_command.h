@@ -25,5 +25,7 @@ class ProgramCommand {
 
 /// The path of the program under test.
 std::string program_path();
+/// The emulator the program runs under (THERMOCHECK_TEST_EMULATOR), empty for a native program.
+std::string program_emulator();
 
 }  // namespace thermocheck::end_to_end

@@ -49,6 +49,7 @@ RedirectedRun run(std::string_view input, const std::vector<std::string>& argume
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
       _exit(126);
     }
+    if (output_fd == kClosedOutput && close(1) != 0) _exit(126);
     command.exec();
     _exit(127);
   }
@@ -72,6 +73,11 @@ RedirectedRun run_redirected(std::string_view input, const std::vector<std::stri
 
 RedirectedRun run_redirected_to(std::string_view input, int output_fd, int timeout_seconds) {
   return run(input, {}, output_fd, timeout_seconds);
+}
+
+RedirectedRun run_redirected_to(std::string_view input, int output_fd,
+                                const std::vector<std::string>& arguments, int timeout_seconds) {
+  return run(input, arguments, output_fd, timeout_seconds);
 }
 
 }  // namespace thermocheck::end_to_end
