@@ -1,13 +1,12 @@
 #include "app/command_line.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace thermocheck {
 
 namespace {
-
-constexpr std::string_view kProgram = "thermocheck";
 
 struct LongOption {
   std::string_view name;
@@ -22,16 +21,27 @@ constexpr std::array kLongOptions = {
     LongOption{"version", CommandLine::Action::version},
 };
 
-CommandLine usage_error(std::string complaint) {
-  return {CommandLine::Action::usage_error, TextEncoding::cp866, std::move(complaint)};
+CommandLine usage_error(std::string_view opening, std::string_view subject,
+                        std::string_view closing = "'") {
+  return {CommandLine::Action::usage_error, TextEncoding::cp866, {opening, subject, closing}};
 }
 
-std::string quoted(std::string_view text) {
-  std::string out(1, '\'');
-  out += text;
-  out += '\'';
-  return out;
-}
+constexpr std::string_view kUsage =
+    "Usage: thermocheck [OPTION]...\n"
+    "Check a student's answers to the problems of the thermodynamics assignment book.\n"
+    "The dialogue is in Russian, in the CP866 code page unless --utf-8 is given.\n"
+    "\n"
+    "  -u, --utf-8    read and write UTF-8 instead of CP866 (UTF-8 terminals and files)\n"
+    "  -h, --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Exit status: 0 after a normal stop (0 typed at the problem prompt), 1 on an input\n"
+    "or output error, 129, 131 or 132 on a floating-point error in the check, 255 on a\n"
+    "start-up failure, 2 on a usage error.\n"
+    "\n"
+    "Full documentation: man thermocheck\n";
+
+constexpr std::string_view kVersion = "thermocheck " THERMOCHECK_VERSION "\n";
 
 }  // namespace
 
@@ -41,7 +51,7 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
   for (const char* const argument_text : arguments) {
     const std::string_view argument = argument_text;
     if (options_ended || argument == "-" || !argument.starts_with('-')) {
-      return usage_error(std::string(kProgram) + ": unexpected argument " + quoted(argument));
+      return usage_error("thermocheck: unexpected argument '", argument);
     }
     if (argument == "--") {
       options_ended = true;
@@ -60,12 +70,9 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         // the empty name ("--=x") is no prefix.
         if (!name.empty() && option.name.starts_with(name)) match = &option;
       }
-      if (match == nullptr) {
-        return usage_error(std::string(kProgram) + ": unrecognized option " + quoted(argument));
-      }
+      if (match == nullptr) return usage_error("thermocheck: unrecognized option '", argument);
       if (name.size() != body.size()) {
-        return usage_error(std::string(kProgram) + ": option '--" + std::string(match->name) +
-                           "' doesn't allow an argument");
+        return usage_error("thermocheck: option '--", match->name, "' doesn't allow an argument");
       }
       if (match->action != CommandLine::Action::dialogue) {
         line.action = match->action;
@@ -75,37 +82,23 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
       continue;
     }
     // Short options, which may be grouped: -u, -h.
-    for (const char letter : argument.substr(1)) {
+    for (std::size_t at = 1; at < argument.size(); ++at) {
+      const char letter = argument[at];
       if (letter == 'u') {
         line.encoding = TextEncoding::utf8;
       } else if (letter == 'h') {
         line.action = CommandLine::Action::help;
         return line;
       } else {
-        return usage_error(std::string(kProgram) + ": invalid option -- " +
-                           quoted(std::string_view(&letter, 1)));
+        return usage_error("thermocheck: invalid option -- '", argument.substr(at, 1));
       }
     }
   }
   return line;
 }
 
-std::string usage_text() {
-  return "Usage: thermocheck [OPTION]...\n"
-         "Check a student's answers to the problems of the thermodynamics assignment book.\n"
-         "The dialogue is in Russian, in the CP866 code page unless --utf-8 is given.\n"
-         "\n"
-         "  -u, --utf-8    read and write UTF-8 instead of CP866 (UTF-8 terminals and files)\n"
-         "  -h, --help     display this help and exit\n"
-         "      --version  output version information and exit\n"
-         "\n"
-         "Exit status: 0 after a normal stop (0 typed at the problem prompt), 1 on an input\n"
-         "or output error, 129, 131 or 132 on a floating-point error in the check, 255 on a\n"
-         "start-up failure, 2 on a usage error.\n"
-         "\n"
-         "Full documentation: man thermocheck\n";
-}
+std::string_view usage_text() { return kUsage; }
 
-std::string version_text() { return std::string(kProgram) + " " + THERMOCHECK_VERSION + "\n"; }
+std::string_view version_text() { return kVersion; }
 
 }  // namespace thermocheck

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace thermocheck {
@@ -15,6 +17,12 @@ struct Case {
   TextEncoding encoding;
   const char* complaint;
 };
+
+std::string text_of(const Complaint& complaint) {
+  std::string text;
+  for (const std::string_view piece : complaint.pieces()) text += piece;
+  return text;
+}
 
 TEST(CommandLineTest, ReadsEveryForm) {
   const Case cases[] = {
@@ -71,12 +79,12 @@ TEST(CommandLineTest, ReadsEveryForm) {
     const CommandLine line = parse_command_line(c.arguments);
     EXPECT_EQ(line.action, c.action);
     EXPECT_EQ(line.encoding, c.encoding);
-    EXPECT_EQ(line.complaint, c.complaint);
+    EXPECT_EQ(text_of(line.complaint), c.complaint);
   }
 }
 
 TEST(CommandLineTest, TextsArePlainAsciiLines) {
-  for (const std::string& text : {usage_text(), version_text()}) {
+  for (const std::string_view text : {usage_text(), version_text()}) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
     for (const char c : text) {

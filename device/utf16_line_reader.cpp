@@ -13,14 +13,6 @@ constexpr bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <
 
 }  // namespace
 
-std::u16string utf16_from_cp866(std::string_view cp866) {
-  std::u16string units(cp866.size(), u'\0');
-  std::transform(cp866.begin(), cp866.end(), units.begin(), [](char byte) {
-    return static_cast<char16_t>(cp866_to_unicode(static_cast<unsigned char>(byte)));
-  });
-  return units;
-}
-
 bool Utf16LineReader::take_unit(char16_t unit, std::span<char> buffer, std::size_t& filled) {
   if (high_surrogate_pending_) {
     // With its low surrogate the pair is one character; without, the high one stands alone

@@ -3,16 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <span>
-#include <string>
-#include <string_view>
 
 #include "device/console_device.h"
 
 namespace thermocheck {
-
-/// The UTF-16 form of CP866 text, one unit for each byte: every CP866 character lies in the
-/// Basic Multilingual Plane.
-std::u16string utf16_from_cp866(std::string_view cp866);
 
 /// A console that hands over what is typed as UTF-16 code units, a line at a time: a read
 /// returns the rest of the typed line with its line end, or as much of it as fits.

@@ -13,26 +13,6 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(Utf16FromCp866Test, EachByteBecomesItsCharacter) {
-  struct Case {
-    std::string cp866;
-    std::u16string utf16;
-  };
-  const std::vector<Case> cases = {
-      {"15\r\n", u"15\r\n"},
-      // " Ответ" in CP866
-      {" \x8E\xE2\xA2\xA5\xE2", u" Ответ"},
-      {"\x80\x9F\xA0\xAF\xE0\xEF", u"АЯапря"},
-      {"\xF0\xF1\xFC\xFE\xFF", u"Ёё№■\u00A0"},
-      {"\xB0\xC5\xDB", u"░┼█"},
-      {"\0\x1A"s, u"\0\x1A"s},
-      {"", u""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(utf16_from_cp866(c.cp866), c.utf16) << "CP866 text of " << c.cp866.size() << " bytes";
-  }
-}
-
 /// A scripted console: each chunk is a typed line (or what the console holds), handed over as
 /// ReadConsoleW hands it over: as much of it as is asked for, the rest in the next reads.
 class ScriptedConsole final : public Utf16Source {

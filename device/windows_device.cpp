@@ -3,18 +3,24 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <limits>
-#include <string>
 
 #include "device/platform_device.h"
 #include "device/transfer_rules.h"
+#include "text/cp866_table.h"
 
 namespace thermocheck {
 
 namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "the wide console API speaks UTF-16");
+
+/// UTF-16 units one WriteConsoleW takes: more than the longest record or the usage text.
+constexpr std::size_t kConsoleUnitsPerWrite = 2048;
+static_assert(kConsoleUnitsPerWrite > kConsoleRecordSize);
 
 /// The errno that a POSIX write or read would give for a failure with `error`, so that the
 /// output code maps it to the same report: a full disk or too large a file to F6422; a
@@ -126,19 +132,35 @@ TransferResult WindowsConsoleDevice::write_bytes(Stream stream, std::string_view
 // A pipe in non-blocking mode takes what fits and counts it, perhaps nothing at all.
 TransferResult WindowsConsoleDevice::raw_write(Stream stream, std::string_view bytes) {
   const StandardHandle& target = standard(stream);
-  DWORD count = 0;
-  if (target.console) {
-    // One CP866 byte is one UTF-16 unit, so the units written are the bytes written.
-    const std::u16string units = utf16_from_cp866(bytes);
-    if (WriteConsoleW(target.handle, units.data(), dword_size(units.size()), &count, nullptr) ==
-        0) {
+  if (!target.console) {
+    DWORD count = 0;
+    if (WriteFile(target.handle, bytes.data(), dword_size(bytes.size()), &count, nullptr) == 0) {
       return failure();
     }
-  } else if (WriteFile(target.handle, bytes.data(), dword_size(bytes.size()), &count, nullptr) ==
-             0) {
-    return failure();
+    return {static_cast<long>(count), 0};
   }
-  return {static_cast<long>(count), 0};
+  // One CP866 byte is one UTF-16 unit, so the units written are the bytes written. The units
+  // are made in a buffer on the stack, which holds any record and the usage text, so that
+  // such a text is one WriteConsoleW; a longer one goes in pieces of that size.
+  std::array<char16_t, kConsoleUnitsPerWrite> units{};
+  long written = 0;
+  while (!bytes.empty()) {
+    const std::size_t size = std::min(bytes.size(), units.size());
+    std::transform(
+        bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size), units.begin(),
+        [](char byte) {
+          return static_cast<char16_t>(cp866_to_unicode(static_cast<unsigned char>(byte)));
+        });
+    DWORD count = 0;
+    if (WriteConsoleW(target.handle, units.data(), dword_size(size), &count, nullptr) == 0) {
+      // What went before was written: that is a short write; a failure only with nothing done.
+      return written > 0 ? TransferResult{written, 0} : failure();
+    }
+    written += static_cast<long>(count);
+    if (count < size) break;
+    bytes.remove_prefix(size);
+  }
+  return {written, 0};
 }
 
 void WindowsConsoleDevice::end_process(int status) { ExitProcess(static_cast<UINT>(status)); }

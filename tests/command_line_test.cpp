@@ -1,5 +1,8 @@
 // The program's arguments: what each prints, on which stream, and the exit status.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +11,7 @@
 #include "tests/byte_expectations.h"
 #include "tests/cp866_text.h"
 #include "tests/golden_transcript.h"
+#include "tests/program_command.h"
 #include "tests/redirected_run.h"
 
 namespace thermocheck::end_to_end {
@@ -45,6 +49,31 @@ TEST(CommandLineTest, EachArgumentCase) {
     expect_same_bytes("stdout", c.output, run.output);
     expect_same_bytes("stderr", c.errors, run.errors);
     EXPECT_EQ(run.end, ProcessEnd::exited(c.status));
+  }
+}
+
+// A script that trusts the status must see that the text it asked for was not all written.
+TEST(CommandLineTest, HelpAndVersionToAFullOutputFail) {
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0) << "no /dev/full on this system";
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const RedirectedRun run = run_redirected_to("", full, {option});
+    expect_same_bytes("stderr", "thermocheck: write error: No space left on device\n", run.errors);
+    EXPECT_EQ(run.end, ProcessEnd::exited(1));
+  }
+  close(full);
+}
+
+TEST(CommandLineTest, HelpAndVersionToAClosedOutputFail) {
+  if (program_emulator().find("node") != std::string::npos) {
+    GTEST_SKIP() << "node opens /dev/null on a closed standard stream before the program starts";
+  }
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const RedirectedRun run = run_redirected_to("", kClosedOutput, {option});
+    expect_same_bytes("stderr", "thermocheck: write error: Bad file descriptor\n", run.errors);
+    EXPECT_EQ(run.end, ProcessEnd::exited(1));
   }
 }
 

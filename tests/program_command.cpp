@@ -24,8 +24,10 @@ ProgramForm program_form() {
   return ProgramForm::native;
 }
 
+std::string program_emulator() { return setting("THERMOCHECK_TEST_EMULATOR", ""); }
+
 ProgramCommand::ProgramCommand(const std::vector<std::string>& arguments) {
-  std::istringstream emulator(setting("THERMOCHECK_TEST_EMULATOR", ""));
+  std::istringstream emulator(program_emulator());
   for (std::string word; emulator >> word;) words_.push_back(word);
   words_.push_back(program_path());
   words_.insert(words_.end(), arguments.begin(), arguments.end());

@@ -25,6 +25,8 @@ class ProgramCommand {
 
 /// The path of the program under test.
 std::string program_path();
+/// The emulator the program runs under (THERMOCHECK_TEST_EMULATOR), empty for a native program.
+std::string program_emulator();
 
 /// Which form of the program is under test, told by its file name.
 enum class ProgramForm { native, windows, node };

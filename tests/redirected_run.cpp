@@ -54,6 +54,7 @@ RedirectedRun run(std::string_view input, const std::vector<std::string>& argume
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
       _exit(126);
     }
+    if (output_fd == kClosedOutput && close(1) != 0) _exit(126);
     command.exec();
     _exit(127);
   }
@@ -205,6 +206,11 @@ RedirectedRun run_with_fault(std::string_view input, StreamFault fault, int time
   if (!output_to_pipe) result.output = output_file.contents();
   result.errors = error_file.contents();
   return result;
+}
+
+RedirectedRun run_redirected_to(std::string_view input, int output_fd,
+                                const std::vector<std::string>& arguments, int timeout_seconds) {
+  return run(input, arguments, output_fd, timeout_seconds);
 }
 
 }  // namespace thermocheck::end_to_end

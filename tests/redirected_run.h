@@ -25,6 +25,12 @@ RedirectedRun run_redirected(std::string_view input, const std::vector<std::stri
 /// Runs the program with standard output on the given open descriptor instead of a capture
 /// file (to test output devices that fail); `output` of the result is then empty.
 RedirectedRun run_redirected_to(std::string_view input, int output_fd, int timeout_seconds = 30);
+/// The same, with command-line arguments; kClosedOutput as `output_fd` starts the program with
+/// standard output closed.
+RedirectedRun run_redirected_to(std::string_view input, int output_fd,
+                                const std::vector<std::string>& arguments,
+                                int timeout_seconds = 30);
+inline constexpr int kClosedOutput = -2;
 
 /// A condition of the standard streams that a careful program has to live with.
 enum class StreamFault {
