@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The layers include downwards only: each folder names the folders of ours it may include
+# (itself always). Prints every include that breaks this and fails if there is one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+declare -A allowed=(
+  [text]=""
+  [numbers]=""
+  [device]="text"
+  [console]="numbers device text"
+  [checker]="console numbers device text"
+  [app]="checker console numbers device text"
+)
+broken=0
+for folder in "${!allowed[@]}"; do
+  while IFS=: read -r file line include; do
+    target=${include#*\"}
+    target=${target%%/*}
+    [[ $target == "$folder" || " ${allowed[$folder]} " == *" $target "* ]] && continue
+    echo "$file:$line: $folder/ may not include $target/: $include"
+    broken=1
+  done < <(git grep -n -E '^#include "[a-z_]+/' -- "$folder/*.cpp" "$folder/*.h" || true)
+done
+# Platform conditionals belong to the platform devices.
+if git grep -n -E '^#\s*(if|ifdef|ifndef|elif).*(_WIN32|__EMSCRIPTEN__|__linux__|__APPLE__)' \
+    -- '*.cpp' '*.h' ':!device/' ':!tests/' ':!bench/' ':!cmake/'; then
+  echo "platform conditionals outside device/"
+  broken=1
+fi
+exit "$broken"
