@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the stand-alone archive that `cmake --workflow --preset release` left in BUILD_DIR: it
 # unpacks into one directory with the program, the manual page, README, licence and changelog,
-# and the unpacked program runs the scripted session with nothing else around it, the unpacked
+# the program is within its size budget, and the unpacked program runs the scripted session with nothing else around it, the unpacked
 # directory as its root file system and an empty environment. Runs as root (chroot).
 #
 #   .ci/archive_check.sh build-release
@@ -37,6 +37,11 @@ $files
 instead of
 $expected_files"
 [[ -x $root/bin/thermocheck ]] || fail "bin/thermocheck is not executable"
+# The program carries no heap, exception or string machinery: a size past this budget means
+# something brought it back (a throwing library call, a guarded static, a std::string).
+size_budget=720000
+size=$(stat -c %s "$root/bin/thermocheck")
+((size <= size_budget)) || fail "bin/thermocheck is $size bytes, over its budget of $size_budget"
 gzip -t "$root/share/man/man1/thermocheck.1.gz" || fail "the manual page is not gzip data"
 
 # In a root of its own the program finds no dynamic loader, no library and no tool.
