@@ -9,15 +9,19 @@ declare -A allowed=(
   [numbers]=""
   [device]="text"
   [console]="numbers device text"
-  [checker]="console numbers device text"
-  [app]="checker console numbers device text"
+  [checker]="console numbers text"
+  [app]="checker console device"
 )
+# Tests, fakes, models and fuzzers may also drive the code through the device's fakes.
+test_only='_(test|fuzzer)\.cpp$|_(fake|model)\.h$'
+
 broken=0
 for folder in "${!allowed[@]}"; do
   while IFS=: read -r file line include; do
     target=${include#*\"}
     target=${target%%/*}
     [[ $target == "$folder" || " ${allowed[$folder]} " == *" $target "* ]] && continue
+    [[ $target == device && $file =~ $test_only ]] && continue
     echo "$file:$line: $folder/ may not include $target/: $include"
     broken=1
   done < <(git grep -n -E '^#include "[a-z_]+/' -- "$folder/*.cpp" "$folder/*.h" || true)
