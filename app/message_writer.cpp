@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 
 namespace thermocheck {
 
@@ -26,20 +27,14 @@ int MessageWriter::finish() {
 }
 
 void MessageWriter::write_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const TransferResult result = device_.write_bytes(stream_, bytes);
-    if (result.count < 0 && result.error == EINTR) continue;
-    if (result.count < 0) {
-      error_ = result.error != 0 ? result.error : EIO;
-      return;
-    }
-    // A write that takes nothing will take nothing the next time either; like a full device,
-    // it cannot be completed.
-    if (result.count == 0) {
-      error_ = ENOSPC;
-      return;
-    }
-    bytes.remove_prefix(std::min(bytes.size(), static_cast<std::size_t>(result.count)));
+  // The device waits out interruptions and completes short system writes itself, so one call
+  // moves everything or nothing more will go. A device that takes less without a failure is,
+  // like a write that moves no byte, one that cannot be completed: a full device.
+  const TransferResult result = device_.write_bytes(stream_, bytes);
+  if (result.count < 0) {
+    error_ = result.error != 0 ? result.error : EIO;
+  } else if (static_cast<std::size_t>(result.count) < bytes.size()) {
+    error_ = ENOSPC;
   }
 }
 

@@ -10,11 +10,10 @@ namespace thermocheck {
 
 /// The program's plain ASCII messages outside the dialogue (the usage, the version line, a
 /// complaint, a write error): gathered in a fixed buffer, so that a message of several pieces
-/// goes out in one write call, and each write carried through to its last byte.
+/// goes out in one write call.
 ///
-/// An interrupted write is made again and a short one continued with the rest; a write that
-/// fails, or moves no byte of a non-empty text, ends the message: later pieces are dropped and
-/// the failure is kept for finish().
+/// A write that fails, or takes fewer bytes than it was given, ends the message: later pieces
+/// are dropped and the failure is kept for finish().
 class MessageWriter {
  public:
   MessageWriter(ConsoleDevice& device, Stream stream) : device_(device), stream_(stream) {}
@@ -28,7 +27,7 @@ class MessageWriter {
   static constexpr std::size_t kCapacity = 4096;
 
  private:
-  /// Writes all of `bytes`, unless a write fails.
+  /// Writes `bytes` in one device write, keeping its failure.
   void write_all(std::string_view bytes);
 
   ConsoleDevice& device_;
