@@ -22,7 +22,7 @@ function(thermocheck_zip_text name source)
     COMMENT "${name} for the Windows package"
     VERBATIM)
 endfunction()
-thermocheck_zip_text(README.txt ${PROJECT_SOURCE_DIR}/README.md)
+thermocheck_zip_text(README.txt ${thermocheck_zip_readme})
 thermocheck_zip_text(LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE)
 thermocheck_zip_text(thermocheck.txt ${PROJECT_SOURCE_DIR}/doc/thermocheck.1
                      -DGROFF=${THERMOCHECK_GROFF})
