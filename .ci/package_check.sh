@@ -69,7 +69,7 @@ newest=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO $docs/changelog.gz | gzip -dc 
 dpkg_options=()
 if grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/*; then
   step "dpkg excludes /usr/share/man here; including the thermocheck page"
-  dpkg_options+=(--path-include=/usr/share/man/man1/thermocheck.1.gz --path-include=$ru_page)
+  dpkg_options+=(--path-include=/usr/share/man/man1/thermocheck.1.gz "--path-include=$ru_page")
 fi
 
 # dpkg itself does not wait for another package manager to finish: wait up to five minutes.
