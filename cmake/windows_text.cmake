@@ -1,8 +1,7 @@
 # Writes a text file for Windows readers: UTF-8 with a byte order mark and CR LF line ends, which
 # Notepad shows right on every Windows version (without the mark, older ones take the text for
-# the ANSI code page). With GROFF set, INPUT is a
-# manual page and the text is its rendering for a terminal, without bold, underline or
-# hyphenation; otherwise INPUT is copied.
+# the ANSI code page). With GROFF set, INPUT is a manual page and the text is its rendering for
+# a terminal, without bold, underline or hyphenation; otherwise INPUT is copied.
 #
 #   cmake -DINPUT=README.md -DOUTPUT=README.txt -P windows_text.cmake
 #   cmake -DGROFF=/usr/bin/groff -DINPUT=doc/thermocheck.1 -DOUTPUT=thermocheck.txt -P ...
