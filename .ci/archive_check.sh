@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the stand-alone archive that `cmake --workflow --preset release` left in BUILD_DIR: it
-# unpacks into one directory with the program, the manual page, README, licence and changelog,
-# the program is within its size budget, and the unpacked program runs the scripted session with nothing else around it, the unpacked
-# directory as its root file system and an empty environment. Runs as root (chroot).
+# unpacks into one directory with the program, the manual pages, README, the Russian guide,
+# licence and changelog, the program is within its size budget, and the unpacked program runs
+# the scripted session with nothing else around it, the unpacked directory as its root file
+# system and an empty environment. Runs as root (chroot).
 #
 #   .ci/archive_check.sh build-release
 set -euo pipefail
@@ -30,7 +31,9 @@ expected_files="bin/thermocheck
 share/doc/thermocheck/CHANGELOG.md
 share/doc/thermocheck/LICENSE
 share/doc/thermocheck/README.md
-share/man/man1/thermocheck.1.gz"
+share/doc/thermocheck/README.ru.md
+share/man/man1/thermocheck.1.gz
+share/man/ru/man1/thermocheck.1.gz"
 files=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [[ $files == "$expected_files" ]] || fail "the archive holds
 $files
@@ -43,6 +46,17 @@ size_budget=720000
 size=$(stat -c %s "$root/bin/thermocheck")
 ((size <= size_budget)) || fail "bin/thermocheck is $size bytes, over its budget of $size_budget"
 gzip -t "$root/share/man/man1/thermocheck.1.gz" || fail "the manual page is not gzip data"
+# The Russian guide is the source's, the README opens with how to start the unpacked program,
+# and the Russian manual page renders without a warning.
+docs=$root/share/doc/thermocheck
+cmp -s "$docs/README.ru.md" "$(dirname "$0")/../README.ru.md" ||
+  fail "README.ru.md is not the source's"
+[[ $(sed -n 3p "$docs/README.md") == "Starting the program: "* ]] ||
+  fail "README.md does not open with how to start the program"
+rendered=$(LC_ALL=C.UTF-8 man --warnings -l "$root/share/man/ru/man1/thermocheck.1.gz" \
+  2> "$work/man.err")
+[[ ! -s $work/man.err ]] || fail "the Russian manual page warns: $(cat "$work/man.err")"
+grep -q '^ДИАГНОСТИКА$' <<< "$rendered" || fail "the Russian manual page shows no ДИАГНОСТИКА"
 
 # In a root of its own the program finds no dynamic loader, no library and no tool.
 step "running one session with bin/thermocheck as the only program in its root"

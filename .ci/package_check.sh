@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that `cmake --workflow --preset deb` left in BUILD_DIR: lintian
-# finds no error or warning, the package installs with dpkg, one scripted session with the
-# installed program gives the expected bytes, man finds the page, and the package is removed
+# finds no error or warning, the package holds the Russian guide and manual page, it installs
+# with dpkg, one scripted session with the installed program gives the expected bytes, man
+# finds the English page and, for a Russian reader, the Russian one, and the package is removed
 # again. Runs as root on Debian 12.
 #
 #   .ci/package_check.sh build-deb
@@ -47,10 +48,17 @@ done
 
 docs=./usr/share/doc/thermocheck
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $NF }')
-for path in ./usr/bin/thermocheck ./usr/share/man/man1/thermocheck.1.gz \
-  $docs/copyright $docs/changelog.gz $docs/README.md.gz; do
+ru_page=/usr/share/man/ru/man1/thermocheck.1.gz
+for path in ./usr/bin/thermocheck ./usr/share/man/man1/thermocheck.1.gz .$ru_page \
+  $docs/copyright $docs/changelog.gz $docs/README.md.gz $docs/README.ru.md.gz; do
   grep -qxF "$path" <<< "$contents" || fail "$path is not in the package"
 done
+# The Russian guide is the source's, and the README opens with how to start the program.
+package_text() { dpkg-deb --fsys-tarfile "$deb" | tar -xO "$1" | gzip -dc; }
+package_text $docs/README.ru.md.gz | cmp -s - "$(dirname "$0")/../README.ru.md" ||
+  fail "README.ru.md.gz is not the source's README.ru.md"
+[[ $(package_text $docs/README.md.gz | sed -n 3p) == "Starting the program: "* ]] ||
+  fail "README.md.gz does not open with how to start the program"
 # The changelog's newest entry is this version: lintian does not compare the two.
 newest=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO $docs/changelog.gz | gzip -dc | head -n 1)
 [[ $newest == "thermocheck ($version) unstable; urgency=medium" ]] ||
@@ -61,7 +69,7 @@ newest=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO $docs/changelog.gz | gzip -dc 
 dpkg_options=()
 if grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/*; then
   step "dpkg excludes /usr/share/man here; including the thermocheck page"
-  dpkg_options+=(--path-include=/usr/share/man/man1/thermocheck.1.gz)
+  dpkg_options+=(--path-include=/usr/share/man/man1/thermocheck.1.gz "--path-include=$ru_page")
 fi
 
 # dpkg itself does not wait for another package manager to finish: wait up to five minutes.
@@ -107,6 +115,12 @@ check_zero_session "$work" env LC_ALL=C "$program" || fail "the installed progra
 # man -w searches the manual path that /etc/manpath.config gives for /usr/bin.
 page=$(env -u MANPATH man -w thermocheck) || fail "man -w thermocheck finds no page"
 [[ $page == /usr/share/man/man1/thermocheck.1.gz ]] || fail "man -w thermocheck gives $page"
+# The Russian page, as man finds it for a Russian reader, renders without a warning.
+page=$(env -u MANPATH man -L ru -w thermocheck) || fail "man -L ru -w thermocheck finds no page"
+[[ $page == "$ru_page" ]] || fail "man -L ru -w thermocheck gives $page"
+rendered=$(env -u MANPATH LC_ALL=C.UTF-8 man -L ru --warnings thermocheck 2> "$work/man.err")
+[[ ! -s $work/man.err ]] || fail "man -L ru thermocheck warns: $(cat "$work/man.err")"
+grep -q '^ДИАГНОСТИКА$' <<< "$rendered" || fail "man -L ru thermocheck shows no ДИАГНОСТИКА"
 
 step "removing"
 dpkg_when_free --purge thermocheck || fail "dpkg --purge"

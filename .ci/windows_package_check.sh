@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Windows ZIP that `cmake --workflow --preset windows` left in WINDOWS_BUILD_DIR: what
-# it holds, the DLLs its program needs, the texts' line ends; then unpacks it and runs scripted
-# sessions of the unpacked program under wine, which must give the bytes, reports and statuses
-# of the host build's program.
+# it holds, the DLLs its program needs, the texts' byte order mark and line ends, the Russian
+# guide and the README's opening; then unpacks it and runs scripted sessions of the unpacked
+# program under wine, which must give the bytes, reports and statuses of the host build's
+# program.
 #
 #   .ci/windows_package_check.sh build-windows build/thermocheck
 set -euo pipefail
@@ -34,7 +35,7 @@ trap 'rm -rf "$scratch"' EXIT
 folder=$scratch/$name
 [[ -d $folder ]] || fail "the ZIP does not unpack into $name/"
 
-expected=(LICENSE.txt README.txt thermocheck.exe thermocheck.txt)
+expected=(LICENSE.txt README.ru.txt README.txt thermocheck.exe thermocheck.txt)
 [[ $(cd "$folder" && find . -type f | sed 's|^\./||' | sort) == \
    $(printf '%s\n' "${expected[@]}" | sort) ]] ||
   fail "the ZIP holds $(cd "$folder" && find . -type f | tr '\n' ' '), not ${expected[*]}"
@@ -43,12 +44,19 @@ dlls=$(x86_64-w64-mingw32-objdump -p "$folder/thermocheck.exe" | sed -n 's/^\s*D
   sort | tr '\n' ' ')
 [[ $dlls == "KERNEL32.dll msvcrt.dll " ]] || fail "thermocheck.exe imports $dlls"
 
+# Notepad shows a text right on every Windows version when it is UTF-8 with a byte order mark.
 for text in "$folder"/*.txt; do
+  [[ $(head -c 3 "$text" | od -An -tx1 | tr -d ' ') == efbbbf ]] ||
+    fail "$(basename "$text") does not begin with the UTF-8 byte order mark"
   [[ $(grep -c $'\r$' "$text") == $(wc -l < "$text") ]] ||
     fail "$(basename "$text") has line ends other than CR LF"
   ! grep -q $'[\e\b]' "$text" || fail "$(basename "$text") holds terminal control bytes"
 done
 grep -q '^SYNOPSIS' "$folder/thermocheck.txt" || fail "thermocheck.txt is not the manual page"
+tail -c +4 "$folder/README.ru.txt" | tr -d '\r' | cmp -s - "$(dirname "$0")/../README.ru.md" ||
+  fail "README.ru.txt is not the source's README.ru.md"
+[[ $(sed -n 3p "$folder/README.txt") == "Starting the program: "* ]] ||
+  fail "README.txt does not open with how to start the program"
 
 # Sessions by the unpacked program, started from its folder as a user starts it, against the
 # host program: a right answer, a number out of range and the stop; the same in UTF-8; an

@@ -44,9 +44,9 @@ add_custom_command(
 set(thermocheck_readme ${thermocheck_debian_dir}/README.md)
 add_custom_command(
   OUTPUT ${thermocheck_readme}.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${thermocheck_readme}
+  COMMAND ${CMAKE_COMMAND} -E copy ${thermocheck_package_readme} ${thermocheck_readme}
   COMMAND ${THERMOCHECK_GZIP} -9nf ${thermocheck_readme}
-  DEPENDS ${PROJECT_SOURCE_DIR}/README.md
+  DEPENDS ${thermocheck_package_readme}
   COMMENT "Compressing README.md for the Debian package"
   VERBATIM)
 

@@ -6,6 +6,8 @@
 #
 # The package version is the project version; nothing here repeats it.
 
+include(${CMAKE_CURRENT_LIST_DIR}/russian_guide.cmake)
+
 # The Windows program is shipped as a ZIP instead.
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows_package.cmake)
@@ -32,7 +34,7 @@ add_custom_target(thermocheck_man_page ALL DEPENDS ${thermocheck_man_page}.gz)
 install(FILES ${thermocheck_man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The archive and a plain install hold the documents as they are; the .deb holds its own.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+install(FILES ${thermocheck_archive_readme} ${PROJECT_SOURCE_DIR}/CHANGELOG.md
               ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT standalone)
 

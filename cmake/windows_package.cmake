@@ -3,8 +3,9 @@
 #   cmake --workflow --preset windows    # build-windows/thermocheck-<version>-win64.zip
 #
 # gives thermocheck-<version>-win64.zip, which unpacks into a folder of that name holding
-# thermocheck.exe, README.txt, LICENSE.txt and the manual page as text, thermocheck.txt. The
-# texts are UTF-8 with CR LF line ends, which every Windows editor reads.
+# thermocheck.exe, README.txt, LICENSE.txt, the manual page as text, thermocheck.txt, and the
+# Russian guide README.ru.txt (russian_guide.cmake). The texts are UTF-8 with a byte order mark
+# and CR LF line ends, which every Windows editor reads.
 
 find_program(THERMOCHECK_GROFF groff REQUIRED)
 set(thermocheck_zip_texts ${PROJECT_BINARY_DIR}/zip)
@@ -22,7 +23,7 @@ function(thermocheck_zip_text name source)
     COMMENT "${name} for the Windows package"
     VERBATIM)
 endfunction()
-thermocheck_zip_text(README.txt ${PROJECT_SOURCE_DIR}/README.md)
+thermocheck_zip_text(README.txt ${thermocheck_zip_readme})
 thermocheck_zip_text(LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE)
 thermocheck_zip_text(thermocheck.txt ${PROJECT_SOURCE_DIR}/doc/thermocheck.1
                      -DGROFF=${THERMOCHECK_GROFF})

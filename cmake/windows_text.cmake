@@ -1,6 +1,7 @@
-# Writes a text file for Windows readers: UTF-8 with CR LF line ends. With GROFF set, INPUT is a
-# manual page and the text is its rendering for a terminal, without bold, underline or
-# hyphenation; otherwise INPUT is copied.
+# Writes a text file for Windows readers: UTF-8 with a byte order mark and CR LF line ends, which
+# Notepad shows right on every Windows version (without the mark, older ones take the text for
+# the ANSI code page). With GROFF set, INPUT is a manual page and the text is its rendering for
+# a terminal, without bold, underline or hyphenation; otherwise INPUT is copied.
 #
 #   cmake -DINPUT=README.md -DOUTPUT=README.txt -P windows_text.cmake
 #   cmake -DGROFF=/usr/bin/groff -DINPUT=doc/thermocheck.1 -DOUTPUT=thermocheck.txt -P ...
@@ -19,4 +20,5 @@ else()
 endif()
 string(REPLACE "\r\n" "\n" text "${text}")
 string(REPLACE "\n" "\r\n" text "${text}")
-file(WRITE ${OUTPUT} "${text}")
+string(ASCII 239 187 191 byte_order_mark)
+file(WRITE ${OUTPUT} "${byte_order_mark}${text}")
