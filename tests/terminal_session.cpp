@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <csignal>
+// forkpty: <pty.h> on Linux, <util.h> on macOS and the BSDs (the build checks which).
+#if THERMOCHECK_HAVE_PTY_H
+#include <pty.h>
+#else
+#include <util.h>
+#endif
 
 #include <stdexcept>
 #include <thread>
