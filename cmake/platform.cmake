@@ -13,3 +13,27 @@ elseif(WIN32)
 else()
   set(THERMOCHECK_PLATFORM posix)
 endif()
+
+# How the Release programs are linked, in the linker's own options:
+#   THERMOCHECK_RELEASE_LINK_OPTIONS   the program: stripped, without the code nothing refers
+#                                      to, and static unless THERMOCHECK_STATIC is off
+#   THERMOCHECK_FLOOR_LINK_OPTIONS     the benchmarks' floor program: stripped and static alike
+# GNU ld strips with -s and drops unreferenced sections with --gc-sections. Apple's linker
+# drops unreferenced code with -dead_strip, takes -s as obsolete (the symbols go with strip(1),
+# as `cmake --install --strip` does), and Apple supports no static programs.
+if(APPLE)
+  if(THERMOCHECK_STATIC)
+    message(STATUS "Apple supports no static programs: the Release program is linked "
+      "dynamically (THERMOCHECK_STATIC does not apply)")
+    set(THERMOCHECK_STATIC OFF)
+  endif()
+  set(THERMOCHECK_RELEASE_LINK_OPTIONS -Wl,-dead_strip)
+  set(THERMOCHECK_FLOOR_LINK_OPTIONS "")
+else()
+  set(THERMOCHECK_RELEASE_LINK_OPTIONS -s -Wl,--gc-sections)
+  set(THERMOCHECK_FLOOR_LINK_OPTIONS -s)
+  if(THERMOCHECK_STATIC)
+    list(APPEND THERMOCHECK_RELEASE_LINK_OPTIONS -static)
+    list(APPEND THERMOCHECK_FLOOR_LINK_OPTIONS -static)
+  endif()
+endif()

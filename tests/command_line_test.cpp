@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,8 @@ TEST(CommandLineTest, EachArgumentCase) {
 // A script that trusts the status must see that the text it asked for was not all written.
 TEST(CommandLineTest, HelpAndVersionToAFullOutputFail) {
   const int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0) << "no /dev/full on this system";
+  if (full < 0 && errno == ENOENT) GTEST_SKIP() << "no /dev/full on this system";
+  ASSERT_GE(full, 0) << "cannot open /dev/full (errno " << errno << ")";
   for (const char* option : {"--help", "--version"}) {
     SCOPED_TRACE(option);
     const RedirectedRun run = run_redirected_to("", full, {option});

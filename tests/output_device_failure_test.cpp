@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "tests/byte_expectations.h"
 #include "tests/redirected_run.h"
 #include "tests/scratch_file.h"
@@ -14,7 +16,8 @@ namespace {
 
 TEST(OutputDeviceFailureTest, FullDeviceEndsWithNoSpaceReport) {
   const int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0) << "no /dev/full on this system";
+  if (full < 0 && errno == ENOENT) GTEST_SKIP() << "no /dev/full on this system";
+  ASSERT_GE(full, 0) << "cannot open /dev/full (errno " << errno << ")";
   const RedirectedRun run = run_redirected_to("0\n", full);
   close(full);
   expect_same_bytes("stderr",

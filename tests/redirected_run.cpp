@@ -127,7 +127,8 @@ std::string read_to_end(int reader, int timeout_seconds) {
 }
 
 /// Writes `bytes` to a pipe whose reader may have gone already (a program that failed at
-/// once); the SIGPIPE that would end the test is taken while blocked.
+/// once); the SIGPIPE that would end the test is taken while blocked. It is taken with
+/// sigpending and sigwait, which every POSIX system has (macOS has no sigtimedwait).
 void write_to_reader(int writer, std::string_view bytes) {
   sigset_t pipe_signal;
   sigemptyset(&pipe_signal);
@@ -136,9 +137,11 @@ void write_to_reader(int writer, std::string_view bytes) {
   pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
   const ssize_t written = write(writer, bytes.data(), bytes.size());
   const int error = errno;
-  if (written < 0 && error == EPIPE) {
-    const timespec now{};
-    sigtimedwait(&pipe_signal, nullptr, &now);
+  sigset_t pending;
+  if (written < 0 && error == EPIPE && sigpending(&pending) == 0 &&
+      sigismember(&pending, SIGPIPE) == 1) {
+    int taken = 0;
+    sigwait(&pipe_signal, &taken);
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (written != static_cast<ssize_t>(bytes.size()) && error != EPIPE) {

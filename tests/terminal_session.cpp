@@ -1,12 +1,17 @@
 #include "tests/terminal_session.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <csignal>
+// forkpty: <pty.h> on Linux, <util.h> on macOS and the BSDs (the build checks which).
+#if THERMOCHECK_HAVE_PTY_H
+#include <pty.h>
+#else
+#include <util.h>
+#endif
 
 #include <stdexcept>
 #include <thread>
@@ -52,8 +57,16 @@ TerminalSession::~TerminalSession() {
 
 bool TerminalSession::read_some(std::chrono::milliseconds wait) {
   if (closed_) return false;
-  pollfd ready{master_, POLLIN, 0};
-  if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return true;
+  // select, not poll: macOS's poll supports no devices, and the master is one.
+  fd_set ready;
+  FD_ZERO(&ready);
+  FD_SET(master_, &ready);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+  timeval timeout{
+      .tv_sec = static_cast<time_t>(seconds.count()),
+      .tv_usec = static_cast<suseconds_t>(
+          std::chrono::duration_cast<std::chrono::microseconds>(wait - seconds).count())};
+  if (select(master_ + 1, &ready, nullptr, nullptr, &timeout) <= 0) return true;
   char buffer[4096];
   const ssize_t n = read(master_, buffer, sizeof buffer);
   // Linux reports the closed slave as EIO on the master, after the last bytes were read.
