@@ -27,7 +27,7 @@ constexpr std::array kIoErrorMessages = {
     NumberedMessage{kMultipleRadix, "multiple radix specifiers"},
     NumberedMessage{kIllegalRadix, "illegal radix specifier"},
     NumberedMessage{kTerminalLineTooLong, "terminal buffer overflow"},
-    NumberedMessage{kOutputReadOnly, "file read-only or locked against writing"},
+    NumberedMessage{kOutputWriteFailed, "file read-only or locked against writing"},
     NumberedMessage{kNoSpaceOnDevice, "no space left on device"},
     NumberedMessage{kReadFailed, "file not open for reading or file locked"},
     NumberedMessage{kEndOfInput, "end of file encountered"},
