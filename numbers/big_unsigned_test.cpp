@@ -80,6 +80,34 @@ TEST(BigUnsigned, SubtractBorrowsAcrossLimbsAndTrims) {
   expect_same(x, ExactNatural::power(2, 61) - ExactNatural::power(5, 26));
 }
 
+TEST(BigUnsigned, DivideGivesQuotientAndRemainderDownToZero) {
+  Number actual(1);
+  ExactNatural expected(1);
+  for (int i = 0; i < 20; ++i) {
+    actual.multiply(1220703125U);
+    expected = expected * ExactNatural(1220703125U);
+  }
+  // Divisors that leave every remainder (2^32 - 1), none (1), and the digit groups of the
+  // number's text (10^9) until nothing is left.
+  for (const std::uint32_t divisor : {0xFFFFFFFFU, 7U, 1U}) {
+    SCOPED_TRACE(divisor);
+    const auto [quotient, remainder] = divide(expected, ExactNatural(divisor));
+    EXPECT_EQ(actual.divide(divisor), remainder.low_64());
+    expect_same(actual, quotient);
+    expected = quotient;
+  }
+  while (!expected.is_zero()) {
+    const auto [quotient, remainder] = divide(expected, ExactNatural(1'000'000'000U));
+    ASSERT_FALSE(actual.is_zero());
+    EXPECT_EQ(actual.divide(1'000'000'000U), remainder.low_64());
+    expect_same(actual, quotient);
+    expected = quotient;
+  }
+  EXPECT_TRUE(actual.is_zero());
+  EXPECT_EQ(actual.divide(10), 0U);
+  EXPECT_TRUE(actual.is_zero());
+}
+
 TEST(BigUnsigned, CompareOrdersByLengthThenLimbs) {
   const Number two_to_32 = Number::power_of_two(32);
   const Number below(0xFFFFFFFFU);
