@@ -35,6 +35,13 @@ void expect_same(const Number& actual, const ExactNatural& expected) {
   }
 }
 
+/// 5^(13 × count): the table's factor, 5^13, multiplied in `count` times.
+Number power_of_five_13(int count) {
+  Number x(1);
+  for (int i = 0; i < count; ++i) x.multiply(1220703125U);
+  return x;
+}
+
 TEST(BigUnsigned, MultiplyCarriesIntoNewLimbs) {
   Number actual(1);
   ExactNatural expected(1);
@@ -72,21 +79,14 @@ TEST(BigUnsigned, SubtractBorrowsAcrossLimbsAndTrims) {
     actual.subtract(actual);
     expect_same(actual, ExactNatural());
   }
-  Number five(1);
-  five.multiply(1220703125U);
-  five.multiply(1220703125U);
   Number x = Number::power_of_two(61);
-  x.subtract(five);  // 2^61 - 5^26
+  x.subtract(power_of_five_13(2));  // 2^61 - 5^26
   expect_same(x, ExactNatural::power(2, 61) - ExactNatural::power(5, 26));
 }
 
 TEST(BigUnsigned, DivideGivesQuotientAndRemainderDownToZero) {
-  Number actual(1);
-  ExactNatural expected(1);
-  for (int i = 0; i < 20; ++i) {
-    actual.multiply(1220703125U);
-    expected = expected * ExactNatural(1220703125U);
-  }
+  Number actual = power_of_five_13(20);
+  ExactNatural expected = ExactNatural::power(5, 260);
   // Divisors that leave every remainder (2^32 - 1), none (1), and the digit groups of the
   // number's text (10^9) until nothing is left.
   for (const std::uint32_t divisor : {0xFFFFFFFFU, 7U, 1U}) {
@@ -124,12 +124,8 @@ TEST(BigUnsigned, CompareOrdersByLengthThenLimbs) {
 }
 
 TEST(BigUnsigned, BitsFromReadsAnyWindow) {
-  Number x(1);
-  ExactNatural y(1);
-  for (int i = 0; i < 9; ++i) {
-    x.multiply(1220703125U);
-    y = y * ExactNatural(1220703125U);
-  }
+  const Number x = power_of_five_13(9);
+  const ExactNatural y = ExactNatural::power(5, 117);
   for (int lowest = -70; lowest < y.bit_length(); lowest += 7) {
     SCOPED_TRACE(lowest);
     const ExactNatural window = lowest >= 0 ? y.shifted_right(lowest) : y.shifted_left(-lowest);
