@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
 
 namespace thermocheck {
@@ -56,18 +57,9 @@ ErrorText::ErrorText(int error) {
       return;
     }
   }
-  char* end = std::copy(kUnknown.begin(), kUnknown.end(), unknown_.data());
-  if (error < 0) *end++ = '-';
-  // The magnitude as unsigned, so that INT_MIN has one too.
-  unsigned magnitude = error < 0 ? 0U - static_cast<unsigned>(error) : static_cast<unsigned>(error);
-  std::array<char, 10> digits{};
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  end = std::reverse_copy(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(count), end);
-  unknown_size_ = static_cast<std::size_t>(end - unknown_.data());
+  char* const digits = std::copy(kUnknown.begin(), kUnknown.end(), unknown_.data());
+  const std::to_chars_result end = std::to_chars(digits, unknown_.data() + unknown_.size(), error);
+  unknown_size_ = static_cast<std::size_t>(end.ptr - unknown_.data());
 }
 
 }  // namespace thermocheck

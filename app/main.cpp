@@ -6,6 +6,7 @@
 #include "app/message_writer.h"
 #include "checker/dialogue.h"
 #include "console/console_session.h"
+#include "console/exit_status.h"
 #include "device/platform_console.h"
 
 namespace {
@@ -14,22 +15,19 @@ using thermocheck::CommandLine;
 using thermocheck::MessageWriter;
 using thermocheck::Stream;
 
-constexpr int kUsageStatus = 2;
-constexpr int kWriteErrorStatus = 1;
-
 /// --help and --version: the text on standard output; if it cannot all be written, a GNU-style
 /// line on standard error says why and the status is 1, so that a script sees the loss.
 [[noreturn]] void answer_on_output(thermocheck::ConsoleDevice& device, std::string_view text) {
   MessageWriter output(device, Stream::output);
   output.add(text);
   const int error = output.finish();
-  if (error == 0) device.exit_now(0);
+  if (error == 0) device.exit_now(thermocheck::kExitNormal);
   MessageWriter complaint(device, Stream::error);
   complaint.add("thermocheck: write error: ");
   complaint.add(thermocheck::ErrorText(error).text());
   complaint.add("\n");
   (void)complaint.finish();
-  device.exit_now(kWriteErrorStatus);
+  device.exit_now(thermocheck::kExitIoError);
 }
 
 /// --help, --version and usage errors: plain ASCII, one write while it fits, then the exit, with
@@ -47,7 +45,7 @@ constexpr int kWriteErrorStatus = 1;
   errors.add("\n");
   errors.add(thermocheck::usage_text());
   (void)errors.finish();
-  device.exit_now(kUsageStatus);
+  device.exit_now(thermocheck::kExitUsage);
 }
 
 }  // namespace

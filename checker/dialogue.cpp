@@ -28,10 +28,11 @@ constexpr Question kSecond{messages::kSecondQuestion, 22, 22};
 // The third verdict follows its read directly.
 constexpr Question kThird{messages::kThirdQuestion, 21, 0};
 
-/// The three values the dialogue reads, kept across reads that bring a null value.
+/// The three values the dialogue reads, kept across reads that bring a null value: the problem
+/// asked, the problem whose answers the access code reveals, and the answer.
 struct DialogueValues {
   std::int32_t problem = 0;
-  std::int32_t display = 0;
+  std::int32_t revealed_problem = 0;
   float answer = 0;
 };
 
@@ -48,8 +49,8 @@ void ask(ConsoleSession& console, const Question& question, float stored, float&
 }
 
 /// The stored values of a problem in field order; a number outside the book shows zeros.
-void show_answers(ConsoleSession& console, std::int32_t display) {
-  const ProblemEntry& entry = problem_entry(display);
+void show_answers(ConsoleSession& console, std::int32_t problem) {
+  const ProblemEntry& entry = problem_entry(problem);
   const std::array values = {entry.single_answer, entry.part_answers[0], entry.part_answers[1],
                              entry.part_answers[2]};
   console.output().write_numbers(values);
@@ -79,8 +80,8 @@ void answer_number_prompt(ConsoleSession& console, DialogueValues& values) {
 
   if (values.problem == 0) console.termination().stop_program();
   if (values.problem == reveal_code) {
-    console.input().read_integer(values.display);
-    show_answers(console, values.display);
+    console.input().read_integer(values.revealed_problem);
+    show_answers(console, values.revealed_problem);
   }
   output.write_message(blank_record(21));
   // The access code is above the book's range, so the display always ends here.

@@ -9,9 +9,11 @@ namespace thermocheck {
 namespace {
 
 /// 2^128 - 2^103: the midpoint between the largest single-precision number, 2^128 - 2^104, and
-/// 2^128. Every value from here upward rounds to infinity, ties to even included.
-constexpr double kSingleOverflowThreshold = 0x1.ffffffp+127;
-static_assert(kSingleOverflowThreshold == 3.4028235677973366e38);
+/// 2^128. Every value from here upward rounds to infinity, ties to even included, so a computed
+/// value this large overflows. (A typed real has a lower limit of its own,
+/// kLargestDoubleReadAsSingle.)
+constexpr double kSmallestDoubleRoundingToInfinity = 0x1.ffffffp+127;
+static_assert(kSmallestDoubleRoundingToInfinity == 3.4028235677973366e38);
 
 // kFpControlWord taken apart. Its exception masks (bits 0-5, set = default result) must
 // unmask exactly the exceptions that the checked operations below report.
@@ -71,7 +73,7 @@ float checked_to_single(double value, Termination& termination) {
     return std::signbit(value) ? -std::numeric_limits<float>::infinity()
                                : std::numeric_limits<float>::infinity();
   // Tested before the conversion, which is undefined for a value beyond the float range.
-  if (std::fabs(value) >= kSingleOverflowThreshold) {
+  if (std::fabs(value) >= kSmallestDoubleRoundingToInfinity) {
     termination.report_fp_error(FpException::overflow);
   }
   return static_cast<float>(value);

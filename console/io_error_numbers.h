@@ -21,8 +21,9 @@ inline constexpr int kMultipleRepeat = 6503;
 inline constexpr int kRepeatCountBelowOne = 6502;
 /// A record could not be written: the device is full, or the file at its size limit.
 inline constexpr int kNoSpaceOnDevice = 6422;
-/// The output refused the write, or failed it in any other way.
-inline constexpr int kOutputReadOnly = 6421;
+/// A write failed for any reason but a full device (6421, whose message names only a read-only
+/// file): a closed descriptor, a reader that has gone, an I/O error.
+inline constexpr int kOutputWriteFailed = 6421;
 /// The console buffers could not be allocated at start-up.
 inline constexpr int kHeapSpaceExceeded = 6700;
 

@@ -46,7 +46,7 @@ int write_error_number(int error) {
 #endif
       return kNoSpaceOnDevice;
     default:
-      return kOutputReadOnly;
+      return kOutputWriteFailed;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "console/report_text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 
 #include "console/io_error_numbers.h"
 
@@ -10,8 +12,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kReportLead = "\r\nrun-time error ";
-/// Reads and writes name the console as the unit "CON" in both directions.
-constexpr std::string_view kConsoleUnit = "CON";
 
 struct NumberedMessage {
   int number;
@@ -27,7 +27,7 @@ constexpr std::array kIoErrorMessages = {
     NumberedMessage{kMultipleRadix, "multiple radix specifiers"},
     NumberedMessage{kIllegalRadix, "illegal radix specifier"},
     NumberedMessage{kTerminalLineTooLong, "terminal buffer overflow"},
-    NumberedMessage{kOutputReadOnly, "file read-only or locked against writing"},
+    NumberedMessage{kOutputWriteFailed, "file read-only or locked against writing"},
     NumberedMessage{kNoSpaceOnDevice, "no space left on device"},
     NumberedMessage{kReadFailed, "file not open for reading or file locked"},
     NumberedMessage{kEndOfInput, "end of file encountered"},
@@ -50,17 +50,14 @@ constexpr std::string_view find_message(const std::array<NumberedMessage, N>& ta
   return {};
 }
 
-// The longest report, F6102, must fit its buffer.
-static_assert(kReportLead.size() + 5 + std::string_view(": WRITE(CON)").size() + 4 +
-                  find_message(kIoErrorMessages, kIndefiniteReal).size() + 2 <=
-              ReportText::kCapacity);
-
-std::string_view operation_text(IoOperation operation) {
+/// What follows the number on a report's first line. Reads and writes name the console as the
+/// unit "CON" in both directions.
+constexpr std::string_view operation_text(IoOperation operation) {
   switch (operation) {
     case IoOperation::read:
-      return ": READ(";
+      return ": READ(CON)";
     case IoOperation::write:
-      return ": WRITE(";
+      return ": WRITE(CON)";
     case IoOperation::none:
       break;
   }
@@ -70,14 +67,35 @@ std::string_view operation_text(IoOperation operation) {
 std::string_view fp_message(FpException exception) {
   switch (exception) {
     case FpException::invalid:
-      return "invalid";
+      return "floating-point error: invalid";
     case FpException::divide_by_zero:
-      return "divide by 0";
+      return "floating-point error: divide by 0";
     case FpException::overflow:
       break;
   }
-  return "overflow";
+  return "floating-point error: overflow";
 }
+
+/// Every report has one shape: CR LF, "run-time error ", the letter and number, the heading,
+/// CR LF, "- ", the message, CR LF.
+ReportText numbered_report(std::string_view letter, int number, std::string_view heading,
+                           std::string_view message) {
+  ReportText report;
+  report.append(kReportLead);
+  report.append(letter);
+  report.append_decimal(number);
+  report.append(heading);
+  report.append(kLineEnd);
+  report.append("- ");
+  report.append(message);
+  report.append(kLineEnd);
+  return report;
+}
+
+// The longest report, F6102 with a write's heading, must fit its buffer.
+static_assert(kReportLead.size() + 5 + operation_text(IoOperation::write).size() + 4 +
+                  find_message(kIoErrorMessages, kIndefiniteReal).size() + 2 <=
+              ReportText::kCapacity);
 
 }  // namespace
 
@@ -89,16 +107,9 @@ void ReportText::append(std::string_view bytes) {
 }
 
 void ReportText::append_decimal(int number) {
-  std::array<char, 12> digits{};
-  std::size_t count = 0;
-  unsigned magnitude =
-      number < 0 ? 0U - static_cast<unsigned>(number) : static_cast<unsigned>(number);
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (number < 0) append("-");
-  while (count > 0) append(std::string_view(&digits[--count], 1));
+  std::array<char, std::numeric_limits<int>::digits10 + 2> digits{};  // and a sign
+  const std::to_chars_result end = std::to_chars(digits.begin(), digits.end(), number);
+  append(std::string_view(digits.data(), static_cast<std::size_t>(end.ptr - digits.data())));
 }
 
 std::string_view io_error_message(int number) { return find_message(kIoErrorMessages, number); }
@@ -116,45 +127,15 @@ int fp_error_number(FpException exception) {
 }
 
 ReportText io_error_report(IoOperation operation, int number) {
-  ReportText report;
-  report.append(kReportLead);
-  report.append("F");
-  report.append_decimal(number);
-  if (operation != IoOperation::none) {
-    report.append(operation_text(operation));
-    report.append(kConsoleUnit);
-    report.append(")");
-  }
-  report.append(kLineEnd);
-  report.append("- ");
-  report.append(io_error_message(number));
-  report.append(kLineEnd);
-  return report;
+  return numbered_report("F", number, operation_text(operation), io_error_message(number));
 }
 
 ReportText fp_error_report(FpException exception) {
-  ReportText report;
-  report.append(kReportLead);
-  report.append("M610");
-  report.append_decimal(fp_error_number(exception));
-  report.append(": MATH");
-  report.append(kLineEnd);
-  report.append("- floating-point error: ");
-  report.append(fp_message(exception));
-  report.append(kLineEnd);
-  return report;
+  return numbered_report("M", 6100 + fp_error_number(exception), ": MATH", fp_message(exception));
 }
 
 ReportText fatal_error_report(int code) {
-  ReportText report;
-  report.append(kReportLead);
-  report.append("R600");
-  report.append_decimal(code);
-  report.append(kLineEnd);
-  report.append("- ");
-  report.append(find_message(kFatalErrorMessages, code));
-  report.append(kLineEnd);
-  return report;
+  return numbered_report("R", 6000 + code, {}, find_message(kFatalErrorMessages, code));
 }
 
 }  // namespace thermocheck

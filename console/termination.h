@@ -2,16 +2,11 @@
 
 #include <string_view>
 
+#include "console/exit_status.h"
 #include "console/report_text.h"
 #include "device/console_device.h"
 
 namespace thermocheck {
-
-inline constexpr int kExitNormal = 0;
-inline constexpr int kExitIoError = 1;
-/// A floating-point report exits with this plus its two-digit number (129, 131, 132).
-inline constexpr int kExitFpBase = 128;
-inline constexpr int kExitFatal = 255;
 
 /// The closing step that every ending but a start-up failure takes before the exit: the
 /// console output's pending line end. The output provides it; the endings only call it.

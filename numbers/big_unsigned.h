@@ -6,9 +6,10 @@
 
 namespace thermocheck {
 
-/// A natural number below 2^(32 × kLimbs) in fixed storage, for arithmetic done while
-/// compiling: no heap, every operation constexpr. Overflowing the storage is an out-of-bounds
-/// write, which a constant evaluation rejects.
+/// A natural number below 2^(32 × kLimbs) in fixed storage: no heap, every operation
+/// constexpr. The powers of ten are worked with it while compiling, the digits of a number's
+/// text while running. Overflowing the storage is an out-of-bounds write, which a constant
+/// evaluation rejects; a use at run time carries the derivation of its size.
 template <int kLimbs>
 class BigUnsigned {
  public:
@@ -36,6 +37,20 @@ class BigUnsigned {
     if (carry != 0) limb(size_++) = static_cast<std::uint32_t>(carry);
     trim();
   }
+
+  /// *this /= divisor, rounding down, for divisor > 0; returns the remainder.
+  constexpr std::uint32_t divide(std::uint32_t divisor) {
+    std::uint64_t remainder = 0;
+    for (int i = size_ - 1; i >= 0; --i) {
+      const std::uint64_t dividend = (remainder << 32) | limb(i);
+      limb(i) = static_cast<std::uint32_t>(dividend / divisor);
+      remainder = dividend % divisor;
+    }
+    trim();
+    return static_cast<std::uint32_t>(remainder);
+  }
+
+  constexpr bool is_zero() const { return size_ == 0; }
 
   /// *this ×= 2.
   constexpr void double_in_place() {

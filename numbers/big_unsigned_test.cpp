@@ -35,6 +35,13 @@ void expect_same(const Number& actual, const ExactNatural& expected) {
   }
 }
 
+/// 5^(13 × count): the table's factor, 5^13, multiplied in `count` times.
+Number power_of_five_13(int count) {
+  Number x(1);
+  for (int i = 0; i < count; ++i) x.multiply(1220703125U);
+  return x;
+}
+
 TEST(BigUnsigned, MultiplyCarriesIntoNewLimbs) {
   Number actual(1);
   ExactNatural expected(1);
@@ -72,12 +79,33 @@ TEST(BigUnsigned, SubtractBorrowsAcrossLimbsAndTrims) {
     actual.subtract(actual);
     expect_same(actual, ExactNatural());
   }
-  Number five(1);
-  five.multiply(1220703125U);
-  five.multiply(1220703125U);
   Number x = Number::power_of_two(61);
-  x.subtract(five);  // 2^61 - 5^26
+  x.subtract(power_of_five_13(2));  // 2^61 - 5^26
   expect_same(x, ExactNatural::power(2, 61) - ExactNatural::power(5, 26));
+}
+
+TEST(BigUnsigned, DivideGivesQuotientAndRemainderDownToZero) {
+  Number actual = power_of_five_13(20);
+  ExactNatural expected = ExactNatural::power(5, 260);
+  // Divisors that leave every remainder (2^32 - 1), none (1), and the digit groups of the
+  // number's text (10^9) until nothing is left.
+  for (const std::uint32_t divisor : {0xFFFFFFFFU, 7U, 1U}) {
+    SCOPED_TRACE(divisor);
+    const auto [quotient, remainder] = divide(expected, ExactNatural(divisor));
+    EXPECT_EQ(actual.divide(divisor), remainder.low_64());
+    expect_same(actual, quotient);
+    expected = quotient;
+  }
+  while (!expected.is_zero()) {
+    const auto [quotient, remainder] = divide(expected, ExactNatural(1'000'000'000U));
+    ASSERT_FALSE(actual.is_zero());
+    EXPECT_EQ(actual.divide(1'000'000'000U), remainder.low_64());
+    expect_same(actual, quotient);
+    expected = quotient;
+  }
+  EXPECT_TRUE(actual.is_zero());
+  EXPECT_EQ(actual.divide(10), 0U);
+  EXPECT_TRUE(actual.is_zero());
 }
 
 TEST(BigUnsigned, CompareOrdersByLengthThenLimbs) {
@@ -96,12 +124,8 @@ TEST(BigUnsigned, CompareOrdersByLengthThenLimbs) {
 }
 
 TEST(BigUnsigned, BitsFromReadsAnyWindow) {
-  Number x(1);
-  ExactNatural y(1);
-  for (int i = 0; i < 9; ++i) {
-    x.multiply(1220703125U);
-    y = y * ExactNatural(1220703125U);
-  }
+  const Number x = power_of_five_13(9);
+  const ExactNatural y = ExactNatural::power(5, 117);
   for (int lowest = -70; lowest < y.bit_length(); lowest += 7) {
     SCOPED_TRACE(lowest);
     const ExactNatural window = lowest >= 0 ? y.shifted_right(lowest) : y.shifted_left(-lowest);

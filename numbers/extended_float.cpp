@@ -8,8 +8,9 @@ namespace thermocheck {
 
 // The single range limit is FLT_MAX plus one unit of double precision, the decimal number of
 // its documentation.
-static_assert(kSingleRangeLimit == 340282346638528897590636046441678635008.0);
-static_assert(kSingleRangeLimit > FLT_MAX && !exceeds_single_range(kSingleRangeLimit));
+static_assert(kLargestDoubleReadAsSingle == 340282346638528897590636046441678635008.0);
+static_assert(kLargestDoubleReadAsSingle > FLT_MAX &&
+              !exceeds_single_range(kLargestDoubleReadAsSingle));
 
 // One unit below the overflow midpoint still rounds to the largest double.
 static_assert(!overflows_double({(((std::uint64_t{1} << 54) - 1) << 10) - 1, 960}));

@@ -124,13 +124,17 @@ constexpr double round_to_double(ExtendedFloat x) {
   return std::bit_cast<double>(shift_right_rounded(x.significand, -1074 - x.exponent));
 }
 
-/// The largest single-precision number plus one unit in the last place of double precision,
-/// 340282346638528897590636046441678635008: a double beyond it is out of single range.
-inline constexpr double kSingleRangeLimit = 0x1.fffffe0000001p+127;
+/// The largest magnitude a typed real may round to in double precision and still be read as a
+/// float: the largest single-precision number plus one unit in the last place of double
+/// precision, 340282346638528897590636046441678635008. A typed real beyond it is REAL math
+/// overflow. This is the reading's limit, not the arithmetic's: a computed value overflows
+/// single precision only from the rounding midpoint 2^128 - 2^103 up (console/fp_environment).
+inline constexpr double kLargestDoubleReadAsSingle = 0x1.fffffe0000001p+127;
 
-/// True when `value` lies outside ±`kSingleRangeLimit`, so it must not be stored as a float.
+/// True when `value` lies outside ±`kLargestDoubleReadAsSingle`, so it must not be read as a
+/// float.
 constexpr bool exceeds_single_range(double value) {
-  return value > kSingleRangeLimit || value < -kSingleRangeLimit;
+  return value > kLargestDoubleReadAsSingle || value < -kLargestDoubleReadAsSingle;
 }
 
 }  // namespace thermocheck

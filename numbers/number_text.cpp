@@ -5,44 +5,15 @@
 #include <bit>
 #include <cstdint>
 
+#include "numbers/big_unsigned.h"
+
 namespace thermocheck {
 
 namespace {
 
 /// An unsigned integer of up to 384 bits, enough for every single-precision value scaled to an
 /// integer: m * 2^e is below 2^128, and m * 5^149 (for the smallest exponent) below 2^371.
-class ExactInteger {
- public:
-  explicit ExactInteger(std::uint32_t value) { limbs_[0] = value; }
-
-  void multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < used_; ++i) {
-      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
-      limbs_[i] = static_cast<std::uint32_t>(product);
-      carry = product >> 32;
-    }
-    if (carry != 0) limbs_[used_++] = static_cast<std::uint32_t>(carry);
-  }
-
-  /// Divides by `divisor` and returns the remainder.
-  std::uint32_t divide(std::uint32_t divisor) {
-    std::uint64_t remainder = 0;
-    for (std::size_t i = used_; i-- > 0;) {
-      const std::uint64_t dividend = (remainder << 32) | limbs_[i];
-      limbs_[i] = static_cast<std::uint32_t>(dividend / divisor);
-      remainder = dividend % divisor;
-    }
-    while (used_ > 1 && limbs_[used_ - 1] == 0) --used_;
-    return static_cast<std::uint32_t>(remainder);
-  }
-
-  bool is_zero() const { return used_ == 1 && limbs_[0] == 0; }
-
- private:
-  std::array<std::uint32_t, 12> limbs_{};
-  std::size_t used_ = 1;
-};
+using ExactInteger = BigUnsigned<12>;
 
 /// All decimal digits of an exact integer, most significant first (at most 113 of them).
 class DecimalDigits {

@@ -131,7 +131,7 @@ RealConversion convert_real(std::string_view text) {
   const double magnitude = round_to_double(x);
   const double value = mantissa.negative ? -magnitude : magnitude;
   if (exceeds_single_range(value)) return {0, kRealOverflow};
-  // Within ±kSingleRangeLimit the conversion rounds to nearest even and cannot overflow.
+  // Within ±kLargestDoubleReadAsSingle the conversion rounds to nearest even and cannot overflow.
   return {static_cast<float>(value), 0};
 }
 

@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kProblems = 336;
 
-std::string bytes_of(std::string_view notation) {
-  return decode_notation(notation, golden_context());
-}
-
 /// The answer 3 % above the printed one: outside the 2 % tolerance, same sign.
 std::string three_percent_off(const std::string& printed) {
   const double value = std::stod(printed) * 1.03;

@@ -52,6 +52,10 @@ const NotationContext& golden_context() {
   return context;
 }
 
+std::string bytes_of(std::string_view notation) {
+  return decode_notation(notation, golden_context());
+}
+
 GoldenTranscript load_golden(std::string_view name) {
   const NotationContext& context = golden_context();
   const auto path = context.fragment_dir / (std::string(name) + ".txt");

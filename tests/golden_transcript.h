@@ -41,6 +41,9 @@ struct GoldenTranscript {
 /// of this build.
 const NotationContext& golden_context();
 
+/// The bytes that a line of notation stands for in that context.
+std::string bytes_of(std::string_view notation);
+
 /// Reads tests/golden/<name>.txt. Throws std::invalid_argument on a malformed file.
 GoldenTranscript load_golden(std::string_view name);
 

@@ -13,10 +13,6 @@
 namespace thermocheck::end_to_end {
 namespace {
 
-std::string bytes_of(std::string_view notation) {
-  return decode_notation(notation, golden_context());
-}
-
 TEST(RedirectedInputTest, IntegerFormsSelectProblem15) {
   const std::string asked_and_right = bytes_of(
       "{@opening_screen}{@number_prompt}\\r\\n{21 blanks}\\r\\n Введите ответ задачи\\r\\n"

@@ -6,8 +6,17 @@
 #include <string_view>
 
 #include "text/cp866_table.h"
+#include "text/utf8_decoder.h"
 
 namespace thermocheck {
+
+/// The CP866 byte of one character. A character without one, or an ill-formed piece of UTF-8,
+/// is not a constant expression, so a stray one fails the build.
+consteval char cp866_byte(char32_t c) {
+  const int byte = unicode_to_cp866(c);
+  if (byte < 0) throw "character without a CP866 byte";  // NOLINT(hicpp-exception-baseclass)
+  return static_cast<char>(byte);
+}
 
 /// A UTF-8 string literal held as a template argument, so that its CP866 form can be made at
 /// compile time.
@@ -20,36 +29,38 @@ struct Utf8Literal {
     std::copy_n(literal, N, bytes.begin());
   }
 
-  /// Characters before the terminating NUL: the bytes that do not continue a sequence.
-  consteval std::size_t characters() const {
-    return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end() - 1,
-                                                  [](char8_t b) { return (b & 0xC0) != 0x80; }));
+  /// The characters before the terminating NUL in CP866, one byte each, in the first `size`
+  /// bytes of `cp866` (there are never more characters than bytes).
+  struct Cp866Form {
+    std::array<char, N> cp866{};
+    std::size_t size = 0;
+  };
+
+  consteval Cp866Form cp866_form() const {
+    Cp866Form form;
+    Utf8CodePointDecoder decoder;
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+      append(form, decoder.feed(static_cast<unsigned char>(bytes[i])));
+    }
+    append(form, decoder.finish());
+    return form;
+  }
+
+  consteval std::size_t characters() const { return cp866_form().size; }
+
+ private:
+  static consteval void append(Cp866Form& form, const Utf8CodePointDecoder::CodePoints& decoded) {
+    for (std::size_t i = 0; i < decoded.count; ++i) {
+      form.cp866[form.size++] = cp866_byte(decoded.values[i]);
+    }
   }
 };
 
-/// The CP866 byte of one character. A character without one is not a constant expression, so a
-/// stray one fails the build.
-consteval char cp866_byte(char32_t c) {
-  const int byte = unicode_to_cp866(c);
-  if (byte < 0) throw "character without a CP866 byte";  // NOLINT(hicpp-exception-baseclass)
-  return static_cast<char>(byte);
-}
-
 template <Utf8Literal utf8>
 consteval std::array<char, utf8.characters()> encode_cp866() {
-  std::array<char, utf8.characters()> encoded{};
-  std::size_t out = 0;
-  for (std::size_t i = 0; i + 1 < utf8.bytes.size();) {
-    const auto lead = static_cast<unsigned>(utf8.bytes[i]);
-    // One, two or three bytes: the texts hold nothing beyond the Basic Multilingual Plane.
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
-    char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : (lead & 0x0F);
-    for (std::size_t k = 1; k < length; ++k) {
-      c = (c << 6) | (static_cast<unsigned>(utf8.bytes[i + k]) & 0x3F);
-    }
-    encoded[out++] = cp866_byte(c);
-    i += length;
-  }
+  constexpr auto form = utf8.cp866_form();
+  std::array<char, form.size> encoded{};
+  std::copy_n(form.cp866.begin(), form.size, encoded.begin());
   return encoded;
 }
 

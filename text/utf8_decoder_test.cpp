@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <string_view>
@@ -13,6 +15,29 @@ namespace thermocheck {
 namespace {
 
 const std::string kUnreadable(1, static_cast<char>(kNoCp866Form));
+
+/// Whether the code-point decoder gives `expected` for `utf8` and the end of the input.
+constexpr bool decodes_to(std::string_view utf8, std::initializer_list<char32_t> expected) {
+  Utf8CodePointDecoder decoder;
+  const char32_t* next = expected.begin();
+  bool same = true;
+  const auto compare = [&](const Utf8CodePointDecoder::CodePoints& decoded) {
+    for (std::size_t i = 0; i < decoded.count; ++i) {
+      same = same && next != expected.end() && *next++ == decoded.values[i];
+    }
+  };
+  for (const char byte : utf8) compare(decoder.feed(static_cast<unsigned char>(byte)));
+  compare(decoder.finish());
+  return same && next == expected.end();
+}
+
+// Worked while compiling, as the CP866 literals are: code points keep their value whether or
+// not CP866 has them, and each ill-formed piece is one kIllFormed.
+constexpr char32_t kIllFormed = Utf8CodePointDecoder::kIllFormed;
+static_assert(decodes_to("a\u20AC\U0001F600", {U'a', 0x20AC, 0x1F600}));
+static_assert(decodes_to("\xEF\xBB\xBF", {0xFEFF}));  // the mark is the input's business
+static_assert(decodes_to("\xE0\x80\xD0\xB5\xE2\x82", {kIllFormed, kIllFormed, U'е', kIllFormed}));
+static_assert(!decodes_to("\xD0\xB5", {U'е', U'е'}) && !decodes_to("\xD0\xB5", {}));
 
 /// Decodes `bytes`, then the end of the input.
 std::string decode(std::string_view bytes) {
