@@ -146,7 +146,7 @@ class RetryingConsoleFake final : public ConsoleDevice {
     ++transfers_;
     return read_when_ready(calls_, buffer);
   }
-  TransferResult write_bytes(Stream stream, std::string_view bytes) override {
+  WriteResult write_bytes(Stream stream, std::string_view bytes) override {
     ++transfers_;
     return write_whole(calls_, stream, bytes);
   }

@@ -118,9 +118,9 @@ TEST_F(Utf8DeviceTest, EndOfInputAndFailures) {
 }
 
 TEST_F(Utf8DeviceTest, WritesGoOutTranslatedOneCallEach) {
-  ASSERT_EQ(device.write_bytes(Stream::output, "\x8E\xE2\xA2\xA5\xE2").count, 5);
-  ASSERT_EQ(device.write_bytes(Stream::output, "\r\n").count, 2);
-  ASSERT_EQ(device.write_bytes(Stream::error, "run-time error F6101: READ(CON)\r\n").count, 33);
+  ASSERT_TRUE(device.write_bytes(Stream::output, "\x8E\xE2\xA2\xA5\xE2").ok());
+  ASSERT_TRUE(device.write_bytes(Stream::output, "\r\n").ok());
+  ASSERT_TRUE(device.write_bytes(Stream::error, "run-time error F6101: READ(CON)\r\n").ok());
   ASSERT_EQ(inner.writes().size(), 3U);
   EXPECT_EQ(inner.writes()[0].bytes, "Ответ");
   EXPECT_EQ(inner.writes()[1].bytes, "\r\n");
@@ -130,9 +130,7 @@ TEST_F(Utf8DeviceTest, WritesGoOutTranslatedOneCallEach) {
 
 TEST_F(Utf8DeviceTest, WriteFailuresPassThrough) {
   inner.fail_writes(Stream::output, ENOSPC);
-  const TransferResult result = device.write_bytes(Stream::output, "\x80");
-  EXPECT_EQ(result.count, -1);
-  EXPECT_EQ(result.error, ENOSPC);
+  EXPECT_EQ(device.write_bytes(Stream::output, "\x80").error(), ENOSPC);
 }
 
 TEST(Utf8DeviceStreamsTest, OnlyTheChosenStreamsAreTranslated) {
