@@ -88,6 +88,35 @@ TEST_F(Utf8DeviceTest, TerminalLinesLongerThanTheBufferFillIt) {
   EXPECT_EQ(read(), repeat("\xA6", 132));
 }
 
+TEST_F(Utf8DeviceTest, AReadThatFillsTheRecordIsTheLastOne) {
+  // A full record is handed over at once: one more read could wait for input (a Windows pipe
+  // does) or take bytes of the next record.
+  const struct {
+    const char* what;
+    InputSource source;
+    std::string first;
+  } cases[] = {
+      {"a file", InputSource::file, repeat("1", 132)},
+      {"a terminal line longer than the record", InputSource::terminal, repeat("1", 132)},
+      {"letters of two bytes", InputSource::file, repeat("ж", 132)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConsoleDeviceFake platform;
+    Utf8ConsoleDevice translated(platform);
+    platform.add_input(c.first);
+    platform.add_input("2\n");
+    EXPECT_EQ(read_once(translated, c.source).size(), kConsoleRecordSize);
+    std::size_t asked = 0;
+    for (const std::size_t size : platform.read_sizes()) {
+      EXPECT_GT(size, 0U);
+      asked += size;
+    }
+    EXPECT_EQ(asked, c.first.size()) << platform.read_calls() << " reads";
+    EXPECT_EQ(read_once(translated, c.source), "2\n");
+  }
+}
+
 TEST_F(Utf8DeviceTest, SequenceSplitAcrossReadsDecodesWhole) {
   start(true);
   inner.add_input("3\xD0");
