@@ -171,9 +171,13 @@ TEST(OutputWriteTest, ARecordOrItsLineEndThatFailsPartWayEndsTheRun) {
       "F6421: WRITE(CON)\r\n- file read-only or locked against writing";
   const std::vector<Case> cases = {
       {"the line end fails, though the record would go", {{0, ENOSPC}}, kFull, " first\r\n"},
-      {"the line end goes in part, then the reader has gone", {{1, EPIPE}}, kRefused,
+      {"the line end goes in part, then the reader has gone",
+       {{1, EPIPE}},
+       kRefused,
        " first\r\r\n"},
-      {"the record goes in part, then the device is full", {{0, 0}, {3, ENOSPC}}, kFull,
+      {"the record goes in part, then the device is full",
+       {{0, 0}, {3, ENOSPC}},
+       kFull,
        " first\r\n se\r\n"},
       {"the record fails after its line end", {{0, 0}, {0, EPIPE}}, kRefused, " first\r\n\r\n"},
   };

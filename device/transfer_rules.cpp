@@ -46,7 +46,8 @@ WriteResult write_whole(RawConsoleCalls& calls, Stream stream, std::string_view 
       if (written == bytes.size()) return WriteResult::done();
       continue;
     }
-    if (result.count == 0 && written == bytes.size()) return WriteResult::done();  // nothing was to go
+    // Nothing was to go.
+    if (result.count == 0 && written == bytes.size()) return WriteResult::done();
     if (result.count < 0 && result.error == EINTR) continue;
     // A write that moved nothing without a failure is a stream not ready: a Win32 pipe in
     // non-blocking mode answers so when it is full.

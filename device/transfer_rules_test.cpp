@@ -41,7 +41,7 @@ struct TransferCase {
   bool read;  ///< a read of 132 bytes from an input "12\n"; else a write of "0123456789"
   std::vector<RawFault> faults;
   TransferResult result;  ///< a write's count is 0 when it went out whole
-  std::string moved;  ///< the bytes read, or the bytes that reached standard output
+  std::string moved;      ///< the bytes read, or the bytes that reached standard output
   std::string calls;
 };
 
