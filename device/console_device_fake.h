@@ -73,7 +73,6 @@ struct WriteCall {
   Stream stream;
   std::string bytes;     ///< the bytes the call was given
   std::size_t sent = 0;  ///< how many of them went out: all of them unless the call failed
-  bool failed = false;
 };
 
 /// A scripted console for unit tests: its reads are ScriptedReads of bytes, every write call is
@@ -107,10 +106,10 @@ class ConsoleDeviceFake final : public ConsoleDevice {
       scripted.pop_front();
     }
     if (next.error == 0) {
-      writes_.push_back({stream, std::string(bytes), bytes.size(), false});
+      writes_.push_back({stream, std::string(bytes), bytes.size()});
       return WriteResult::done();
     }
-    writes_.push_back({stream, std::string(bytes), std::min(next.sent, bytes.size()), true});
+    writes_.push_back({stream, std::string(bytes), std::min(next.sent, bytes.size())});
     return WriteResult::failed(next.error);
   }
   bool is_terminal(Stream stream) override { return terminals_[stream]; }
