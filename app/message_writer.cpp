@@ -1,7 +1,6 @@
 #include "app/message_writer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 
 namespace thermocheck {
@@ -28,13 +27,9 @@ int MessageWriter::finish() {
 
 void MessageWriter::write_all(std::string_view bytes) {
   // The device waits out interruptions and completes short system writes itself, so one call
-  // moves everything or nothing more will go. A device that takes less without a failure is,
-  // like a write that moves no byte, one that cannot be completed: a full device.
-  const TransferResult result = device_.write_bytes(stream_, bytes);
-  if (result.count < 0) {
-    error_ = result.error != 0 ? result.error : EIO;
-  } else if (static_cast<std::size_t>(result.count) < bytes.size()) {
-    error_ = ENOSPC;
+  // moves everything or names the failure after which nothing more will go.
+  if (const WriteResult result = device_.write_bytes(stream_, bytes); !result.ok()) {
+    error_ = result.error();
   }
 }
 

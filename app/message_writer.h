@@ -12,8 +12,8 @@ namespace thermocheck {
 /// complaint, a write error): gathered in a fixed buffer, so that a message of several pieces
 /// goes out in one write call.
 ///
-/// A write that fails, or takes fewer bytes than it was given, ends the message: later pieces
-/// are dropped and the failure is kept for finish().
+/// A write that fails ends the message: later pieces are dropped and the failure is kept for
+/// finish().
 class MessageWriter {
  public:
   MessageWriter(ConsoleDevice& device, Stream stream) : device_(device), stream_(stream) {}

@@ -4,85 +4,48 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <deque>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "device/console_device_fake.h"
 
 namespace thermocheck {
 namespace {
 
-/// What one write call does: takes `count` bytes (all of them when negative), or fails with
-/// `error`.
-struct WriteOutcome {
-  long count = -1;
-  int error = 0;
-};
+using testing::ConsoleDeviceFake;
+using testing::WriteCall;
 
-/// A standard output whose write calls follow a script; once it runs out, every write takes all.
-class ScriptedOutput final : public ConsoleDevice {
- public:
-  explicit ScriptedOutput(std::vector<WriteOutcome> script)
-      : script_(script.begin(), script.end()) {}
-
-  TransferResult read_input(std::span<char> /*buffer*/, InputSource /*source*/) override {
-    return {0, 0};
+/// The bytes each write call to standard output was given.
+std::vector<std::string> calls_of(const ConsoleDeviceFake& device) {
+  std::vector<std::string> calls;
+  for (const WriteCall& call : device.writes()) {
+    EXPECT_EQ(call.stream, Stream::output);
+    calls.push_back(call.bytes);
   }
-  TransferResult write_bytes(Stream stream, std::string_view bytes) override {
-    EXPECT_EQ(stream, Stream::output);
-    calls.emplace_back(bytes);
-    WriteOutcome outcome;
-    if (!script_.empty()) {
-      outcome = script_.front();
-      script_.pop_front();
-    }
-    if (outcome.error != 0) return {-1, outcome.error};
-    const std::size_t taken =
-        outcome.count < 0 ? bytes.size() : static_cast<std::size_t>(outcome.count);
-    written += bytes.substr(0, taken);
-    return {static_cast<long>(taken), 0};
-  }
-  bool is_terminal(Stream /*stream*/) override { return false; }
-
-  std::vector<std::string> calls;  ///< the bytes each write call was given
-  std::string written;             ///< the bytes taken, in order
-
- private:
-  void end_process(int /*status*/) override { ADD_FAILURE() << "a message never exits"; }
-
-  std::deque<WriteOutcome> script_;
-};
+  return calls;
+}
 
 TEST(MessageWriterTest, WritesInOneCallOrNamesTheFailure) {
   const struct {
     const char* rule;
-    std::vector<WriteOutcome> script;
-    std::vector<std::string> calls;
+    std::size_t sent;  ///< bytes that go out before the write fails
+    int error;         ///< the write's failure; 0: it goes out whole
     std::string written;
-    int error;
   } cases[] = {
-      {"the pieces go out in one write", {}, {"Usage\nmore\n"}, "Usage\nmore\n", 0},
-      {"a failed write ends the message", {{.error = ENOSPC}}, {"Usage\nmore\n"}, "", ENOSPC},
-      {"a short write is a device that cannot take the rest",
-       {{.count = 6}},
-       {"Usage\nmore\n"},
-       "Usage\n",
-       ENOSPC},
-      {"a write that takes nothing cannot be completed",
-       {{.count = 0}},
-       {"Usage\nmore\n"},
-       "",
-       ENOSPC},
+      {"the pieces go out in one write", 0, 0, "Usage\nmore\n"},
+      {"a failed write ends the message", 0, ENOSPC, ""},
+      {"a write that fails part-way keeps its own failure", 6, EPIPE, "Usage\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rule);
-    ScriptedOutput device(c.script);
+    ConsoleDeviceFake device;
+    if (c.error != 0) device.fail_write_after(Stream::output, c.sent, c.error);
     MessageWriter writer(device, Stream::output);
     writer.add("Usage\n");
     writer.add("more\n");
     EXPECT_EQ(writer.finish(), c.error);
-    EXPECT_EQ(device.calls, c.calls);
-    EXPECT_EQ(device.written, c.written);
+    EXPECT_EQ(calls_of(device), std::vector<std::string>{"Usage\nmore\n"});
+    EXPECT_EQ(device.written(Stream::output), c.written);
   }
 }
 
@@ -91,23 +54,25 @@ TEST(MessageWriterTest, TextBeyondTheBufferGoesOutInOrderInFullBuffers) {
   for (std::size_t i = 0; text.size() < MessageWriter::kCapacity + 100; ++i) {
     text += std::to_string(i) + ' ';
   }
-  ScriptedOutput device({});
+  ConsoleDeviceFake device;
   MessageWriter writer(device, Stream::output);
   writer.add(text.substr(0, 10));
   writer.add(text.substr(10));
   EXPECT_EQ(writer.finish(), 0);
-  EXPECT_EQ(device.written, text);
-  ASSERT_EQ(device.calls.size(), 2U);
-  EXPECT_EQ(device.calls[0].size(), MessageWriter::kCapacity);
+  EXPECT_EQ(device.written(Stream::output), text);
+  const std::vector<std::string> calls = calls_of(device);
+  ASSERT_EQ(calls.size(), 2U);
+  EXPECT_EQ(calls[0].size(), MessageWriter::kCapacity);
 }
 
 TEST(MessageWriterTest, NothingAfterAFailureIsWritten) {
-  ScriptedOutput device({WriteOutcome{.error = EBADF}});
+  ConsoleDeviceFake device;
+  device.fail_writes(Stream::output, EBADF);
   MessageWriter writer(device, Stream::output);
   writer.add(std::string(MessageWriter::kCapacity, 'a'));
   writer.add("after");
   EXPECT_EQ(writer.finish(), EBADF);
-  EXPECT_EQ(device.calls.size(), 1U);
+  EXPECT_EQ(calls_of(device).size(), 1U);
 }
 
 }  // namespace

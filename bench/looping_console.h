@@ -35,9 +35,9 @@ class LoopingConsole final : public ConsoleDevice {
     ++reads_;
     return {static_cast<long>(count), 0};
   }
-  TransferResult write_bytes(Stream /*stream*/, std::string_view bytes) override {
+  WriteResult write_bytes(Stream /*stream*/, std::string_view /*bytes*/) override {
     ++writes_;
-    return {static_cast<long>(bytes.size()), 0};
+    return WriteResult::done();
   }
   bool is_terminal(Stream /*stream*/) override { return terminal_; }
 

@@ -3,7 +3,9 @@
 // same run over calls that never fail is the reference. The invariant: with only passing
 // faults the run is byte for byte the reference; when a stream failed for good, every byte
 // that went out is the reference's, once and in order, and the run either ends with a report
-// and status 1, or ends as the reference did with only its unchecked last writes lost.
+// and status 1, or ends as the reference did with only its unchecked last writes lost. The one
+// thing a failing console may add: at a terminal, after a failed read, the closing line end
+// (CR LF), or its CR alone when standard output fails in the middle of it.
 //
 // Layout of the fuzz input: byte 0 picks the console (bit 0: standard input and output are
 // terminals; bit 1: the UTF-8 device stands above the raw calls); byte 1 is the number of
@@ -232,15 +234,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool as_reference = run.status == reference.status && same_report(reference.errors) &&
                             is_prefix(output, reference.output) &&
                             output.size() + unchecked >= reference.output.size();
-  // Ended with the failed stream's report: everything before it went out. At a terminal a
-  // failed read leaves open the line end the read started, so the closing step adds one more.
-  const bool reported = (output_failure != 0 && same_report(write_report(output_failure))) ||
-                        (input_failure != 0 &&
-                         same_report(thermocheck::io_error_report(IoOperation::read, 6500).view()));
-  const bool with_report = run.status == thermocheck::kExitIoError && reported &&
-                           (is_prefix(output, reference.output) ||
-                            (output.ends_with("\r\n") &&
-                             is_prefix(output.substr(0, output.size() - 2), reference.output)));
+  // Ended with the failed stream's report: what went out is the reference's up to the failure.
+  const bool read_reported =
+      input_failure != 0 &&
+      same_report(thermocheck::io_error_report(IoOperation::read, 6500).view());
+  const bool write_reported = output_failure != 0 && same_report(write_report(output_failure));
+  // At a terminal a failed read leaves open the line end the read started, so the closing step
+  // writes one more; when standard output fails part-way through that one, only its CR went
+  // out. Nothing else may follow the reference's bytes.
+  const auto closing_line_end_after_failed_read = [&] {
+    if (!script.terminal || !read_reported) return false;
+    std::string_view before = output;
+    if (output.ends_with("\r\n")) {
+      before.remove_suffix(2);
+    } else if (output_failure != 0 && output.ends_with('\r')) {
+      before.remove_suffix(1);
+    } else {
+      return false;
+    }
+    return before.ends_with("\r\n") && is_prefix(before, reference.output);
+  };
+  const bool with_report =
+      run.status == thermocheck::kExitIoError && (read_reported || write_reported) &&
+      (is_prefix(output, reference.output) || closing_line_end_after_failed_read());
   require(as_reference || with_report,
           "every byte that went out is the reference's, once and in order, and the run ends "
           "with the report of the failed stream or loses only unchecked last writes");

@@ -34,9 +34,8 @@ class RecordItems {
   std::size_t room_ = kLineRoom;
 };
 
-/// The report number for a record write that failed with `error` (0: the device took only part
-/// of the record and named no failure). A full device or file size limit is no space left; any
-/// other failure means the output refuses the record.
+/// The report number for a record write that failed with `error`. A full device or file size
+/// limit is no space left; any other failure means the output refuses the record.
 int write_error_number(int error) {
   switch (error) {
     case ENOSPC:
@@ -90,10 +89,9 @@ void ConsoleOutput::write_record(std::string_view items) {
 }
 
 void ConsoleOutput::write_checked(std::string_view bytes) {
-  const TransferResult result = device_.write_bytes(Stream::output, bytes);
-  if (result.count >= 0 && static_cast<std::size_t>(result.count) == bytes.size()) return;
-  termination_.report_io_error(IoOperation::write,
-                               write_error_number(result.count < 0 ? result.error : 0));
+  const WriteResult result = device_.write_bytes(Stream::output, bytes);
+  if (result.ok()) return;
+  termination_.report_io_error(IoOperation::write, write_error_number(result.error()));
 }
 
 void ConsoleOutput::write_line_end() {

@@ -154,10 +154,15 @@ TEST_F(OutputTest, RecordWriteFailuresEndTheRun) {
   }
 }
 
-TEST(OutputWriteTest, ARecordOrItsLineEndThatDoesNotGoOutWholeEndsTheRun) {
+TEST(OutputWriteTest, ARecordOrItsLineEndThatFailsPartWayEndsTheRun) {
+  /// One write: whole when `error` is 0, else `sent` of its bytes and the failure.
+  struct Write {
+    std::size_t sent;
+    int error;
+  };
   struct Case {
     const char* name;
-    std::vector<TransferResult> writes;  ///< the line end in front of " second", the record
+    std::vector<Write> writes;  ///< the line end in front of " second", the record
     std::string_view report;
     std::string_view written;  ///< standard output, the closing line end included
   };
@@ -165,10 +170,16 @@ TEST(OutputWriteTest, ARecordOrItsLineEndThatDoesNotGoOutWholeEndsTheRun) {
   constexpr std::string_view kRefused =
       "F6421: WRITE(CON)\r\n- file read-only or locked against writing";
   const std::vector<Case> cases = {
-      {"the line end fails, though the record would go", {{-1, ENOSPC}}, kFull, " first\r\n"},
-      {"the line end goes in part", {{1, 0}}, kRefused, " first\r\r\n"},
-      {"the record goes in part", {{2, 0}, {3, 0}}, kRefused, " first\r\n se\r\n"},
-      {"the record fails after its line end", {{2, 0}, {-1, EPIPE}}, kRefused, " first\r\n\r\n"},
+      {"the line end fails, though the record would go", {{0, ENOSPC}}, kFull, " first\r\n"},
+      {"the line end goes in part, then the reader has gone",
+       {{1, EPIPE}},
+       kRefused,
+       " first\r\r\n"},
+      {"the record goes in part, then the device is full",
+       {{0, 0}, {3, ENOSPC}},
+       kFull,
+       " first\r\n se\r\n"},
+      {"the record fails after its line end", {{0, 0}, {0, EPIPE}}, kRefused, " first\r\n\r\n"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -177,7 +188,13 @@ TEST(OutputWriteTest, ARecordOrItsLineEndThatDoesNotGoOutWholeEndsTheRun) {
     ConsoleOutput output(console, termination, false);
     termination.register_closing_step(output);
     output.write_message(" first");
-    for (const TransferResult& write : test.writes) console.script_write(Stream::output, write);
+    for (const Write& write : test.writes) {
+      if (write.error == 0) {
+        console.pass_write(Stream::output);
+      } else {
+        console.fail_write_after(Stream::output, write.sent, write.error);
+      }
+    }
     EXPECT_EQ(testing::exit_status_of([&] { output.write_message(" second"); }), 1);
     EXPECT_EQ(console.written(Stream::error),
               "\r\nrun-time error " + std::string(test.report) + "\r\n");

@@ -16,10 +16,29 @@ inline constexpr std::size_t kConsoleRecordSize = 132;
 /// over one typed line a read, a file or pipe as many bytes as were asked for.
 enum class InputSource { file, terminal };
 
-/// What one read or write call did: the bytes moved, or -1 and the errno of the failure.
+/// What one read did, or one raw platform write: the bytes moved, or -1 and the errno of the
+/// failure.
 struct TransferResult {
   long count = 0;
   int error = 0;
+};
+
+/// What one write to the console did: every byte went out, or it failed with an errno (bytes
+/// before the failure may have gone out). A write that stops short always names its failure,
+/// so there is no count to look at.
+class [[nodiscard]] WriteResult {
+ public:
+  static constexpr WriteResult done() { return WriteResult(0); }
+  /// `error` is an errno, never 0.
+  static constexpr WriteResult failed(int error) { return WriteResult(error); }
+
+  constexpr bool ok() const { return error_ == 0; }
+  /// The errno of the failure; 0 when every byte went out.
+  constexpr int error() const { return error_; }
+
+ private:
+  explicit constexpr WriteResult(int error) : error_(error) {}
+  int error_;
 };
 
 /// The program's one seam to the platform: every console read, write, terminal test and the
@@ -33,10 +52,10 @@ class ConsoleDevice {
   /// interrupted or finds no input yet is waited out, so the result is input, the end of it, or
   /// a failure.
   virtual TransferResult read_input(std::span<char> buffer, InputSource source) = 0;
-  /// One write of `bytes` to standard output or standard error: all of them, or -1 and the
-  /// errno of the failure that stopped the write (bytes before it may have gone out).
-  /// Interruptions, a stream not ready and short system writes are waited out below it.
-  virtual TransferResult write_bytes(Stream stream, std::string_view bytes) = 0;
+  /// One write of `bytes` to standard output or standard error: all of them, or the failure
+  /// that stopped the write. Interruptions, a stream not ready and short system writes are
+  /// waited out below it.
+  virtual WriteResult write_bytes(Stream stream, std::string_view bytes) = 0;
   /// The terminal test of one stream; the session asks it once for each.
   virtual bool is_terminal(Stream stream) = 0;
   /// Ends the process at once with `status`; nothing is flushed or run on the way out.

@@ -71,12 +71,13 @@ class ScriptedReads {
 /// One write call as the program made it.
 struct WriteCall {
   Stream stream;
-  std::string bytes;
-  bool failed = false;
+  std::string bytes;     ///< the bytes the call was given
+  std::size_t sent = 0;  ///< how many of them went out: all of them unless the call failed
 };
 
 /// A scripted console for unit tests: its reads are ScriptedReads of bytes, every write call is
-/// recorded on its own, and the exit throws ProcessExited.
+/// recorded on its own, and the exit throws ProcessExited. Like every device, a write either
+/// takes all its bytes or fails with an errno.
 class ConsoleDeviceFake final : public ConsoleDevice {
  public:
   /// The next read returns these bytes.
@@ -86,37 +87,39 @@ class ConsoleDeviceFake final : public ConsoleDevice {
   void set_terminal(Stream stream, bool terminal) { terminals_[stream] = terminal; }
   /// Every later write to `stream` fails with `error` (0 lets them succeed again).
   void fail_writes(Stream stream, int error) { write_errors_[stream] = error; }
-  /// The next write to `stream` not yet scripted gives `result`: a failure, or the count of the
-  /// bytes that went out.
-  void script_write(Stream stream, TransferResult result) {
-    scripted_writes_[stream].push_back(result);
+  /// The next write to `stream` not yet scripted goes out whole.
+  void pass_write(Stream stream) { scripted_writes_[stream].push_back({}); }
+  /// The next write to `stream` not yet scripted sends its first `sent` bytes (all there are,
+  /// if fewer) and then fails with `error`.
+  void fail_write_after(Stream stream, std::size_t sent, int error) {
+    scripted_writes_[stream].push_back({sent, error});
   }
 
   TransferResult read_input(std::span<char> buffer, InputSource source) override {
     sources_.push_back(source);
     return reads_.read(buffer);
   }
-  TransferResult write_bytes(Stream stream, std::string_view bytes) override {
-    if (std::deque<TransferResult>& scripted = scripted_writes_[stream]; !scripted.empty()) {
-      const TransferResult result = scripted.front();
+  WriteResult write_bytes(Stream stream, std::string_view bytes) override {
+    ScriptedWrite next{.sent = 0, .error = write_errors_[stream]};
+    if (std::deque<ScriptedWrite>& scripted = scripted_writes_[stream]; !scripted.empty()) {
+      next = scripted.front();
       scripted.pop_front();
-      const std::size_t moved = result.count < 0 ? 0 : static_cast<std::size_t>(result.count);
-      writes_.push_back({stream, std::string(bytes.substr(0, moved)), result.count < 0});
-      return result;
     }
-    const int error = write_errors_[stream];
-    writes_.push_back({stream, std::string(bytes), error != 0});
-    if (error != 0) return {-1, error};
-    return {static_cast<long>(bytes.size()), 0};
+    if (next.error == 0) {
+      writes_.push_back({stream, std::string(bytes), bytes.size()});
+      return WriteResult::done();
+    }
+    writes_.push_back({stream, std::string(bytes), std::min(next.sent, bytes.size())});
+    return WriteResult::failed(next.error);
   }
   bool is_terminal(Stream stream) override { return terminals_[stream]; }
 
   const std::vector<WriteCall>& writes() const { return writes_; }
-  /// Everything written to `stream`, failed writes left out.
+  /// Every byte that went out to `stream`, in order.
   std::string written(Stream stream) const {
     std::string all;
     for (const WriteCall& call : writes_) {
-      if (call.stream == stream && !call.failed) all += call.bytes;
+      if (call.stream == stream) all.append(call.bytes, 0, call.sent);
     }
     return all;
   }
@@ -133,7 +136,12 @@ class ConsoleDeviceFake final : public ConsoleDevice {
   std::vector<InputSource> sources_;
   std::map<Stream, bool> terminals_;
   std::map<Stream, int> write_errors_;
-  std::map<Stream, std::deque<TransferResult>> scripted_writes_;
+  /// A scripted write: whole when `error` is 0, else `sent` bytes and the failure.
+  struct ScriptedWrite {
+    std::size_t sent = 0;
+    int error = 0;
+  };
+  std::map<Stream, std::deque<ScriptedWrite>> scripted_writes_;
   std::vector<WriteCall> writes_;
 };
 

@@ -25,7 +25,7 @@ TransferResult PosixConsoleDevice::read_input(std::span<char> buffer, InputSourc
   return read_when_ready(*this, buffer);
 }
 
-TransferResult PosixConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
+WriteResult PosixConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
   return write_whole(*this, stream, bytes);
 }
 

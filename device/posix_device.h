@@ -11,7 +11,7 @@ namespace thermocheck {
 class PosixConsoleDevice final : public ConsoleDevice, private RawConsoleCalls {
  public:
   TransferResult read_input(std::span<char> buffer, InputSource source) override;
-  TransferResult write_bytes(Stream stream, std::string_view bytes) override;
+  WriteResult write_bytes(Stream stream, std::string_view bytes) override;
   bool is_terminal(Stream stream) override;
 
  private:

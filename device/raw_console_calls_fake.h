@@ -23,7 +23,7 @@ struct RawFault {
     interrupted,  ///< EINTR, from any call
     not_ready,    ///< EAGAIN from a read or write; the stream stays not ready until a wait
     short_write,  ///< a write moves only `count` bytes (0: nothing, and the stream is full)
-    failure,      ///< `error` from a read or write, and from every later one on that stream
+    failure,      ///< `error` from a read, write or wait, and from every later call on that stream
   };
   Kind kind = Kind::none;
   long count = 0;
@@ -41,8 +41,8 @@ struct RawFault {
 ///
 /// It holds what the rules above it must respect: a stream that was not ready answers EAGAIN
 /// again until it has been waited for, and a stream that failed (a full disk, a reader that
-/// has gone) fails every later call the same way. A short write fault on a read or a wait, and
-/// EAGAIN or a failure on a wait (other than EINTR), are no faults there.
+/// has gone, a wait on it that failed) fails every later call the same way. A short write
+/// fault on a read or a wait, and EAGAIN on a wait, are no faults there.
 class RawConsoleCallsFake final : public RawConsoleCalls {
  public:
   /// One raw call as it was made.
@@ -77,7 +77,12 @@ class RawConsoleCallsFake final : public RawConsoleCalls {
 
   int wait_ready(Stream stream) override {
     calls_.push_back({Call::Kind::wait, stream, 0});
-    if (next_fault().kind == RawFault::Kind::interrupted) return EINTR;
+    const RawFault fault = next_fault();
+    if (fault.kind == RawFault::Kind::interrupted) return EINTR;
+    if (fault.kind == RawFault::Kind::failure) {
+      state(stream).failure = fault.error;
+      return fault.error;
+    }
     state(stream).not_ready = false;
     return 0;
   }
@@ -146,7 +151,7 @@ class RetryingConsoleFake final : public ConsoleDevice {
     ++transfers_;
     return read_when_ready(calls_, buffer);
   }
-  TransferResult write_bytes(Stream stream, std::string_view bytes) override {
+  WriteResult write_bytes(Stream stream, std::string_view bytes) override {
     ++transfers_;
     return write_whole(calls_, stream, bytes);
   }

@@ -35,7 +35,7 @@ TransferResult read_when_ready(RawConsoleCalls& calls, std::span<char> buffer) {
   }
 }
 
-TransferResult write_whole(RawConsoleCalls& calls, Stream stream, std::string_view bytes) {
+WriteResult write_whole(RawConsoleCalls& calls, Stream stream, std::string_view bytes) {
   std::size_t written = 0;
   for (;;) {
     // The rest as a view of its own: substr would bring its range check's exception along.
@@ -43,15 +43,18 @@ TransferResult write_whole(RawConsoleCalls& calls, Stream stream, std::string_vi
     const TransferResult result = calls.raw_write(stream, rest);
     if (result.count > 0) {
       written += std::min(static_cast<std::size_t>(result.count), bytes.size() - written);
-      if (written == bytes.size()) return {static_cast<long>(written), 0};
+      if (written == bytes.size()) return WriteResult::done();
       continue;
     }
-    if (result.count == 0 && written == bytes.size()) return {0, 0};  // nothing was to go
+    // Nothing was to go.
+    if (result.count == 0 && written == bytes.size()) return WriteResult::done();
     if (result.count < 0 && result.error == EINTR) continue;
     // A write that moved nothing without a failure is a stream not ready: a Win32 pipe in
     // non-blocking mode answers so when it is full.
-    if (result.count < 0 && !not_ready(result.error)) return result;
-    if (const int error = wait_until_ready(calls, stream); error != 0) return {-1, error};
+    if (result.count < 0 && !not_ready(result.error)) return WriteResult::failed(result.error);
+    if (const int error = wait_until_ready(calls, stream); error != 0) {
+      return WriteResult::failed(error);
+    }
   }
 }
 

@@ -18,8 +18,8 @@ namespace thermocheck {
 /// failure that waiting cannot mend. A short read is what the source has and is handed over.
 TransferResult read_when_ready(RawConsoleCalls& calls, std::span<char> buffer);
 
-/// Writes every one of `bytes` to `stream`: their count, or -1 and the errno of the failure
-/// that stopped the write, with the bytes before it already gone out.
-TransferResult write_whole(RawConsoleCalls& calls, Stream stream, std::string_view bytes);
+/// Writes every one of `bytes` to `stream`, or gives the failure that stopped the write, with
+/// the bytes before it already gone out.
+WriteResult write_whole(RawConsoleCalls& calls, Stream stream, std::string_view bytes);
 
 }  // namespace thermocheck

@@ -40,54 +40,54 @@ struct TransferCase {
   const char* name;
   bool read;  ///< a read of 132 bytes from an input "12\n"; else a write of "0123456789"
   std::vector<RawFault> faults;
-  TransferResult result;
-  std::string moved;  ///< the bytes read, or the bytes that reached standard output
+  TransferResult result;  ///< a write's count is 0 when it went out whole
+  std::string moved;      ///< the bytes read, or the bytes that reached standard output
   std::string calls;
 };
 
 TEST(TransferRulesTest, TransientConditionsAreWaitedOutAndFailuresPassed) {
   const std::vector<TransferCase> cases = {
-      {"a plain write is one call", false, {}, {10, 0}, "0123456789", "w10"},
+      {"a plain write is one call", false, {}, {0, 0}, "0123456789", "w10"},
       {"an interrupted write is made again",
        false,
        {RawFault::interrupt()},
-       {10, 0},
+       {0, 0},
        "0123456789",
        "w10 w10"},
       {"a write that would block waits for the stream",
        false,
        {RawFault::block()},
-       {10, 0},
+       {0, 0},
        "0123456789",
        "w10 p w10"},
       {"an interrupted wait is waited again",
        false,
        {RawFault::block(), RawFault::interrupt(), RawFault::interrupt()},
-       {10, 0},
+       {0, 0},
        "0123456789",
        "w10 p p p w10"},
       {"a short write goes on with the rest",
        false,
        {RawFault::short_by(3)},
-       {10, 0},
+       {0, 0},
        "0123456789",
        "w10 w7"},
       {"short writes of one byte each",
        false,
        {RawFault::short_by(1), RawFault::short_by(1), RawFault::short_by(1)},
-       {10, 0},
+       {0, 0},
        "0123456789",
        "w10 w9 w8 w7"},
       {"a short write, then interrupted, then not ready",
        false,
        {RawFault::short_by(4), RawFault::interrupt(), RawFault::block()},
-       {10, 0},
+       {0, 0},
        "0123456789",
        "w10 w6 w6 p w6"},
       {"a write that moves nothing waits, as a full Win32 pipe in non-blocking mode asks",
        false,
        {RawFault::short_by(0)},
-       {10, 0},
+       {0, 0},
        "0123456789",
        "w10 p w10"},
       {"a full device after part of the bytes",
@@ -108,6 +108,12 @@ TEST(TransferRulesTest, TransientConditionsAreWaitedOutAndFailuresPassed) {
        {-1, EPIPE},
        "",
        "w10 p w10"},
+      {"a wait that fails stops the write",
+       false,
+       {RawFault::block(), RawFault::fail(ENOMEM)},
+       {-1, ENOMEM},
+       "",
+       "w10 p"},
       {"a refused write is not made again", false, {RawFault::fail(EBADF)}, {-1, EBADF}, "", "w10"},
       {"a plain read is one call", true, {}, {3, 0}, "12\n", "r132"},
       {"an interrupted read is made again",
@@ -129,6 +135,12 @@ TEST(TransferRulesTest, TransientConditionsAreWaitedOutAndFailuresPassed) {
        {-1, EIO},
        "",
        "r132 p r132"},
+      {"a wait that fails is a failed read, not the end of the input",
+       true,
+       {RawFault::block(), RawFault::fail(ENOMEM)},
+       {-1, ENOMEM},
+       "",
+       "r132 p"},
       {"a short write fault means nothing to a read",
        true,
        {RawFault::short_by(1)},
@@ -148,7 +160,8 @@ TEST(TransferRulesTest, TransientConditionsAreWaitedOutAndFailuresPassed) {
       result = read_when_ready(calls, buffer);
       if (result.count > 0) moved.assign(buffer.data(), static_cast<std::size_t>(result.count));
     } else {
-      result = write_whole(calls, Stream::output, "0123456789");
+      const WriteResult written = write_whole(calls, Stream::output, "0123456789");
+      result = written.ok() ? TransferResult{} : TransferResult{-1, written.error()};
       moved = calls.written(Stream::output);
     }
     EXPECT_EQ(result.count, test.result.count);
@@ -160,9 +173,7 @@ TEST(TransferRulesTest, TransientConditionsAreWaitedOutAndFailuresPassed) {
 
 TEST(TransferRulesTest, AnEmptyWriteIsStillOneCall) {
   RawConsoleCallsFake calls;
-  const TransferResult result = write_whole(calls, Stream::error, "");
-  EXPECT_EQ(result.count, 0);
-  EXPECT_EQ(result.error, 0);
+  EXPECT_TRUE(write_whole(calls, Stream::error, "").ok());
   EXPECT_EQ(call_pattern(calls), "w0");
 }
 

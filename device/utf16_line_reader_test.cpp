@@ -163,12 +163,21 @@ TEST(Utf16LineReaderTest, SmallerBufferTakesFewerCharacters) {
 }
 
 TEST(Utf16LineReaderTest, ShortReadWithoutLineEndIsHandedOver) {
-  ScriptedConsole console;
-  console.type(u"12");
-  console.type(u"3\r\n");
-  Utf16LineReader reader(console);
-  EXPECT_EQ(read_once(reader).bytes, "12");
-  EXPECT_EQ(read_once(reader).bytes, "3\r\n");
+  // What the console holds for now is handed over without asking it again, one character too.
+  const struct {
+    std::u16string first;
+    std::string first_bytes;
+  } cases[] = {{u"12", "12"}, {u"1", "1"}, {u"ж", "\xA6"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first_bytes);
+    ScriptedConsole console;
+    console.type(c.first);
+    console.type(u"3\r\n");
+    Utf16LineReader reader(console);
+    EXPECT_EQ(read_once(reader).bytes, c.first_bytes);
+    EXPECT_EQ(console.asked(), (std::vector<std::size_t>{132}));
+    EXPECT_EQ(read_once(reader).bytes, "3\r\n");
+  }
 }
 
 TEST(Utf16LineReaderTest, EndOfInputInsideAPairGivesItsCharacterFirst) {

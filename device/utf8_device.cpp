@@ -50,22 +50,21 @@ TransferResult Utf8ConsoleDevice::read_input(std::span<char> buffer, InputSource
   return {static_cast<long>(count), 0};
 }
 
-TransferResult Utf8ConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
+WriteResult Utf8ConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
   if (stream == Stream::error || !streams_.output) return inner_.write_bytes(stream, bytes);
-  // Records are far shorter than a chunk, so one write call stays one write call.
+  // Records are far shorter than a chunk, so one write call stays one write call, an empty
+  // one included.
   std::size_t written = 0;
   do {
-    const std::string_view chunk = bytes.substr(written, kWriteChunk);
-    const TransferResult result = write_translated(chunk);
+    const WriteResult result = write_translated(bytes.substr(written, kWriteChunk));
     // A failure stops the write wherever it comes, so that the caller sees it.
-    if (result.count < 0) return result;
-    written += static_cast<std::size_t>(result.count);
-    if (static_cast<std::size_t>(result.count) < chunk.size()) break;
+    if (!result.ok()) return result;
+    written += kWriteChunk;
   } while (written < bytes.size());
-  return {static_cast<long>(written), 0};
+  return WriteResult::done();
 }
 
-TransferResult Utf8ConsoleDevice::write_translated(std::string_view bytes) {
+WriteResult Utf8ConsoleDevice::write_translated(std::string_view bytes) {
   std::size_t length = 0;
   for (const char c : bytes) {
     const Utf8Sequence& sequence = kCp866AsUtf8[static_cast<unsigned char>(c)];
@@ -73,19 +72,7 @@ TransferResult Utf8ConsoleDevice::write_translated(std::string_view bytes) {
                 encoded_.begin() + static_cast<std::ptrdiff_t>(length));
     length += sequence.length;
   }
-  const TransferResult result = inner_.write_bytes(Stream::output, {encoded_.data(), length});
-  if (result.count < 0 || static_cast<std::size_t>(result.count) == length) {
-    return result.count < 0 ? result : TransferResult{static_cast<long>(bytes.size()), 0};
-  }
-  // A short write: the characters whose every byte went out.
-  std::size_t sent = 0;
-  std::size_t characters = 0;
-  for (const char c : bytes) {
-    sent += kCp866AsUtf8[static_cast<unsigned char>(c)].length;
-    if (sent > static_cast<std::size_t>(result.count)) break;
-    ++characters;
-  }
-  return {static_cast<long>(characters), 0};
+  return inner_.write_bytes(Stream::output, {encoded_.data(), length});
 }
 
 }  // namespace thermocheck

@@ -30,7 +30,7 @@ class Utf8ConsoleDevice final : public ConsoleDevice {
       : inner_(inner), streams_(streams) {}
 
   TransferResult read_input(std::span<char> buffer, InputSource source) override;
-  TransferResult write_bytes(Stream stream, std::string_view bytes) override;
+  WriteResult write_bytes(Stream stream, std::string_view bytes) override;
   bool is_terminal(Stream stream) override { return inner_.is_terminal(stream); }
 
  private:
@@ -41,7 +41,7 @@ class Utf8ConsoleDevice final : public ConsoleDevice {
   static constexpr std::size_t kWriteChunk = 256;
 
   void end_process(int status) override { inner_.exit_now(status); }
-  TransferResult write_translated(std::string_view bytes);
+  WriteResult write_translated(std::string_view bytes);
 
   ConsoleDevice& inner_;
   const Utf8Streams streams_;

@@ -88,6 +88,35 @@ TEST_F(Utf8DeviceTest, TerminalLinesLongerThanTheBufferFillIt) {
   EXPECT_EQ(read(), repeat("\xA6", 132));
 }
 
+TEST_F(Utf8DeviceTest, AReadThatFillsTheRecordIsTheLastOne) {
+  // A full record is handed over at once: one more read could wait for input (a Windows pipe
+  // does) or take bytes of the next record.
+  const struct {
+    const char* what;
+    InputSource source;
+    std::string first;
+  } cases[] = {
+      {"a file", InputSource::file, repeat("1", 132)},
+      {"a terminal line longer than the record", InputSource::terminal, repeat("1", 132)},
+      {"letters of two bytes", InputSource::file, repeat("ж", 132)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConsoleDeviceFake platform;
+    Utf8ConsoleDevice translated(platform);
+    platform.add_input(c.first);
+    platform.add_input("2\n");
+    EXPECT_EQ(read_once(translated, c.source).size(), kConsoleRecordSize);
+    std::size_t asked = 0;
+    for (const std::size_t size : platform.read_sizes()) {
+      EXPECT_GT(size, 0U);
+      asked += size;
+    }
+    EXPECT_EQ(asked, c.first.size()) << platform.read_calls() << " reads";
+    EXPECT_EQ(read_once(translated, c.source), "2\n");
+  }
+}
+
 TEST_F(Utf8DeviceTest, SequenceSplitAcrossReadsDecodesWhole) {
   start(true);
   inner.add_input("3\xD0");
@@ -118,9 +147,9 @@ TEST_F(Utf8DeviceTest, EndOfInputAndFailures) {
 }
 
 TEST_F(Utf8DeviceTest, WritesGoOutTranslatedOneCallEach) {
-  ASSERT_EQ(device.write_bytes(Stream::output, "\x8E\xE2\xA2\xA5\xE2").count, 5);
-  ASSERT_EQ(device.write_bytes(Stream::output, "\r\n").count, 2);
-  ASSERT_EQ(device.write_bytes(Stream::error, "run-time error F6101: READ(CON)\r\n").count, 33);
+  ASSERT_TRUE(device.write_bytes(Stream::output, "\x8E\xE2\xA2\xA5\xE2").ok());
+  ASSERT_TRUE(device.write_bytes(Stream::output, "\r\n").ok());
+  ASSERT_TRUE(device.write_bytes(Stream::error, "run-time error F6101: READ(CON)\r\n").ok());
   ASSERT_EQ(inner.writes().size(), 3U);
   EXPECT_EQ(inner.writes()[0].bytes, "Ответ");
   EXPECT_EQ(inner.writes()[1].bytes, "\r\n");
@@ -130,9 +159,7 @@ TEST_F(Utf8DeviceTest, WritesGoOutTranslatedOneCallEach) {
 
 TEST_F(Utf8DeviceTest, WriteFailuresPassThrough) {
   inner.fail_writes(Stream::output, ENOSPC);
-  const TransferResult result = device.write_bytes(Stream::output, "\x80");
-  EXPECT_EQ(result.count, -1);
-  EXPECT_EQ(result.error, ENOSPC);
+  EXPECT_EQ(device.write_bytes(Stream::output, "\x80").error(), ENOSPC);
 }
 
 TEST(Utf8DeviceStreamsTest, OnlyTheChosenStreamsAreTranslated) {

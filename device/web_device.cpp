@@ -4,12 +4,15 @@
 #include <cstddef>
 
 #include "device/platform_device.h"
+#include "device/transfer_rules.h"
 
-// The host's side of the device, written in JavaScript. Each call returns the bytes moved, or
-// the errno of the failure negated; the host never moves more than `size` bytes.
+// The host's side of the device, written in JavaScript. A read or write is one call on the
+// stream and returns the bytes moved (perhaps fewer than asked, never more), or the errno of
+// the failure negated; the wait returns 0 once the stream may be ready, or an errno.
 extern "C" {
 int thermocheck_host_read(char* buffer, int size);
 int thermocheck_host_write(int stream, const char* bytes, int size);
+int thermocheck_host_wait(int stream);
 int thermocheck_host_is_terminal(int stream);
 [[noreturn]] void thermocheck_host_exit(int status);
 }
@@ -29,12 +32,24 @@ int host_size(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<
 }  // namespace
 
 TransferResult WebConsoleDevice::read_input(std::span<char> buffer, InputSource /*source*/) {
+  return read_when_ready(*this, buffer);
+}
+
+WriteResult WebConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
+  return write_whole(*this, stream, bytes);
+}
+
+TransferResult WebConsoleDevice::raw_read(std::span<char> buffer) {
   return outcome(thermocheck_host_read(buffer.data(), host_size(buffer.size())));
 }
 
-TransferResult WebConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
+TransferResult WebConsoleDevice::raw_write(Stream stream, std::string_view bytes) {
   return outcome(
       thermocheck_host_write(static_cast<int>(stream), bytes.data(), host_size(bytes.size())));
+}
+
+int WebConsoleDevice::wait_ready(Stream stream) {
+  return thermocheck_host_wait(static_cast<int>(stream));
 }
 
 bool WebConsoleDevice::is_terminal(Stream stream) {

@@ -18,6 +18,11 @@ mergeInto(LibraryManager.library, {
     return Module['terminal'].write(stream, HEAPU8.slice(bytes, bytes + size));
   },
 
+  // Reads and writes of the terminal view are never refused for now, so nothing is waited for.
+  thermocheck_host_wait: function(stream) {
+    return 0;
+  },
+
   thermocheck_host_is_terminal: function(stream) {
     return 1;
   },

@@ -125,7 +125,7 @@ TransferResult WindowsConsoleDevice::read_units(std::span<char16_t> units) {
   }
 }
 
-TransferResult WindowsConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
+WriteResult WindowsConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
   return write_whole(*this, stream, bytes);
 }
 

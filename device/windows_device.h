@@ -23,7 +23,7 @@ class WindowsConsoleDevice final : public ConsoleDevice,
   WindowsConsoleDevice();
 
   TransferResult read_input(std::span<char> buffer, InputSource source) override;
-  TransferResult write_bytes(Stream stream, std::string_view bytes) override;
+  WriteResult write_bytes(Stream stream, std::string_view bytes) override;
   bool is_terminal(Stream stream) override;
 
  private:
