@@ -47,7 +47,7 @@ TerminalStep parse_step(std::string_view line, const NotationContext& context) {
 }  // namespace
 
 const NotationContext& golden_context() {
-  static const NotationContext context{THERMOCHECK_TEST_SOURCE_DIR "/golden",
+  static const NotationContext context{THERMOCHECK_GOLDEN_DIR,
                                        THERMOCHECK_REVEAL_CODE_TEXT};
   return context;
 }
