@@ -38,7 +38,7 @@ struct GoldenTranscript {
 };
 
 /// The context every golden file is decoded in: fragments from tests/golden, the access code
-/// of this build.
+/// and the release of this build.
 const NotationContext& golden_context();
 
 /// Reads tests/golden/<name>.txt. Throws std::invalid_argument on a malformed file.

@@ -23,6 +23,7 @@ if(NOT WIN32)
     THERMOCHECK_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden"
     # The golden files write the access code as {reveal code}, so they hold for any build
     # setting.
-    THERMOCHECK_REVEAL_CODE_TEXT="${THERMOCHECK_REVEAL_CODE}")
+    THERMOCHECK_REVEAL_CODE_TEXT="${THERMOCHECK_REVEAL_CODE}"
+    THERMOCHECK_VERSION_TEXT="${PROJECT_VERSION}")
   target_link_libraries(golden_transcripts PUBLIC thermocheck_options GTest::gtest)
 endif()
