@@ -1,6 +1,6 @@
 // Writes the C header of the session floor: the program's own message texts and spacing, its
-// stop text and the answer count of every problem, so that the floor writes the very bytes the program
-// writes without repeating the program's logic.
+// stop text and the answer count of every problem, so that the floor writes the very bytes the
+// program writes without repeating the program's logic.
 
 #include <cstdint>
 #include <cstdio>

@@ -39,8 +39,8 @@ Book read_book() {
       char* end = nullptr;
       row.push_back(std::strtof(printed.c_str(), &end));
       if (end == printed.c_str() || *end != '\0')
-        book.errors += " bad value " + printed + " for problem " + std::to_string(problem.number) +
-                       ";";
+        book.errors +=
+            " bad value " + printed + " for problem " + std::to_string(problem.number) + ";";
     }
   }
   for (std::size_t problem = 1; problem < book.rows.size(); ++problem)

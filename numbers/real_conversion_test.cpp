@@ -24,7 +24,8 @@ TEST(ConvertReal, WorkedTexts) {
     const RealConversion result = convert_real(worked.text);
     EXPECT_EQ(result.error, worked.error);
     if (worked.error != 0) continue;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(result.value), std::bit_cast<std::uint32_t>(worked.value))
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(result.value),
+              std::bit_cast<std::uint32_t>(worked.value))
         << std::hexfloat << result.value << " instead of " << worked.value;
   }
 }
