@@ -43,9 +43,13 @@ struct Utf8DeviceTest : ::testing::Test {
 TEST_F(Utf8DeviceTest, FileReadsAreFullInCharactersAndNeverReadAhead) {
   start(false);
   // A digit, then 300 letters of two bytes each, one line, as a file hands them over.
-  inner.add_input("1" + repeat("ж", 300) + "\n");
+  std::string input(1, '1');
+  input += repeat("ж", 300) + "\n";
+  inner.add_input(input);
   const std::string zh(1, '\xA6');
-  EXPECT_EQ(read(), "1" + repeat(zh, 131));
+  std::string first(1, '1');
+  first += repeat(zh, 131);
+  EXPECT_EQ(read(), first);
   // Those 132 characters are 263 bytes, and not one byte past them was asked for: what a read
   // takes from a file is gone for whoever reads the input next. (Reads of the whole record
   // would have taken 264.)

@@ -21,7 +21,7 @@
 
 #include "numbers/exact_natural_model.h"
 #include "numbers/number_text.h"
-#include "numbers/number_text_worked_values.h"
+#include "numbers/number_text_cases.h"
 
 namespace thermocheck {
 namespace {

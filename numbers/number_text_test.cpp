@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "numbers/number_text_worked_values.h"
+#include "numbers/number_text_cases.h"
 
 namespace thermocheck {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "numbers/real_conversion.h"
 #include "numbers/real_conversion_model.h"
-#include "numbers/real_conversion_worked_texts.h"
+#include "numbers/real_conversion_cases.h"
 
 namespace thermocheck {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "numbers/real_conversion_worked_texts.h"
+#include "numbers/real_conversion_cases.h"
 
 namespace thermocheck {
 namespace {
