@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "numbers/real_conversion.h"
-#include "numbers/real_conversion_model.h"
 #include "numbers/real_conversion_cases.h"
+#include "numbers/real_conversion_model.h"
 
 namespace thermocheck {
 namespace {
