@@ -12,7 +12,8 @@ declare -A allowed=(
   [checker]="console numbers text"
   [app]="checker console device"
 )
-# Tests, fakes, models and fuzzers may also drive the code through the device's fakes.
+# Tests, fakes, models and fuzzers may also drive the code through the device's fakes, and
+# tests may read the tests' own records (tests/: the answer book, the golden transcripts).
 test_only='_(test|fuzzer)\.cpp$|_(fake|model)\.h$'
 
 broken=0
@@ -22,6 +23,7 @@ for folder in "${!allowed[@]}"; do
     target=${target%%/*}
     [[ $target == "$folder" || " ${allowed[$folder]} " == *" $target "* ]] && continue
     [[ $target == device && $file =~ $test_only ]] && continue
+    [[ $target == tests && $file =~ _test\.cpp$ ]] && continue
     echo "$file:$line: $folder/ may not include $target/: $include"
     broken=1
   done < <(git grep -n -E '^#include "[a-z_]+/' -- "$folder/*.cpp" "$folder/*.h" || true)

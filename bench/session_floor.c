@@ -53,13 +53,12 @@ static char take_line(long* number) {
   return first;
 }
 
-static void ask(const struct floor_text* prompt, unsigned long blanks_before,
-                unsigned long blanks_after) {
+static void ask(const struct floor_question* question) {
   long unused;
-  record(prompt);
-  blank_record(blanks_before);
+  record(question->prompt);
+  blank_record(question->blanks_before_read);
   const int wrong = take_line(&unused) == ' ';
-  if (blanks_after != 0) blank_record(blanks_after);
+  if (question->blanks_after_read != 0) blank_record(question->blanks_after_read);
   record(wrong ? &floor_wrong : &floor_correct);
 }
 
@@ -78,13 +77,13 @@ int main(void) {
   }
   for (;;) {
     long problem;
-    blank_record(21);
+    blank_record(FLOOR_BLANKS_BEFORE_NUMBER_PROMPT);
     record(&floor_number_prompt);
     record(&floor_number_prompt_stop);
-    blank_record(22);
+    blank_record(FLOOR_BLANKS_BEFORE_NUMBER_READ);
     (void)take_line(&problem);
     if (problem == 0) stop();
-    blank_record(21);
+    blank_record(FLOOR_BLANKS_AFTER_NUMBER_READ);
     if (problem > FLOOR_PROBLEM_COUNT) {
       record(&floor_no_such_problem);
       continue;
@@ -94,15 +93,15 @@ int main(void) {
         record(&floor_no_answer);
         break;
       case 1:
-        ask(&floor_single_question, 25, 25);
+        ask(&floor_single_answer);
         break;
       default:
-        ask(&floor_first_question, 24, 25);
-        blank_record(19);
-        ask(&floor_second_question, 22, 22);
+        ask(&floor_first_part);
+        blank_record(FLOOR_BLANKS_BEFORE_SECOND_QUESTION);
+        ask(&floor_second_part);
         if (floor_answer_count[problem] == 2) break;
-        blank_record(20);
-        ask(&floor_third_question, 21, 0);
+        blank_record(FLOOR_BLANKS_BEFORE_THIRD_QUESTION);
+        ask(&floor_third_part);
         break;
     }
   }

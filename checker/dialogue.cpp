@@ -14,19 +14,7 @@ namespace thermocheck {
 namespace {
 
 using messages::blank_record;
-
-/// How one question is asked: its prompt and the blank records around the read (0: none).
-struct Question {
-  std::string_view prompt;
-  std::size_t blanks_before_read;
-  std::size_t blanks_after_read;
-};
-
-constexpr Question kSingle{messages::kSingleQuestion, 25, 25};
-constexpr Question kFirst{messages::kFirstQuestion, 24, 25};
-constexpr Question kSecond{messages::kSecondQuestion, 22, 22};
-// The third verdict follows its read directly.
-constexpr Question kThird{messages::kThirdQuestion, 21, 0};
+using messages::Question;
 
 /// The three values the dialogue reads, kept across reads that bring a null value: the problem
 /// asked, the problem whose answers the access code reveals, and the answer.
@@ -58,24 +46,24 @@ void show_answers(ConsoleSession& console, std::int32_t problem) {
 
 void ask_problem(ConsoleSession& console, const ProblemEntry& entry, float& answer) {
   if (entry.answer_count == 1) {
-    ask(console, kSingle, entry.single_answer, answer);
+    ask(console, messages::kSingleAnswer, entry.single_answer, answer);
     return;
   }
-  ask(console, kFirst, entry.part_answers[0], answer);
-  console.output().write_message(blank_record(19));
-  ask(console, kSecond, entry.part_answers[1], answer);
+  ask(console, messages::kFirstPart, entry.part_answers[0], answer);
+  console.output().write_message(blank_record(messages::kBlanksBeforeSecondQuestion));
+  ask(console, messages::kSecondPart, entry.part_answers[1], answer);
   if (entry.answer_count == 2) return;
-  console.output().write_message(blank_record(20));
-  ask(console, kThird, entry.part_answers[2], answer);
+  console.output().write_message(blank_record(messages::kBlanksBeforeThirdQuestion));
+  ask(console, messages::kThirdPart, entry.part_answers[2], answer);
 }
 
 /// One pass from the number prompt back to it.
 void answer_number_prompt(ConsoleSession& console, DialogueValues& values) {
   ConsoleOutput& output = console.output();
-  output.write_message(blank_record(21));
+  output.write_message(blank_record(messages::kBlanksBeforeNumberPrompt));
   output.write_message(messages::kNumberPrompt);
   output.write_message(messages::kNumberPromptStop);
-  output.write_message(blank_record(22));
+  output.write_message(blank_record(messages::kBlanksBeforeNumberRead));
   console.input().read_integer(values.problem);
 
   if (values.problem == 0) console.termination().stop_program();
@@ -83,7 +71,7 @@ void answer_number_prompt(ConsoleSession& console, DialogueValues& values) {
     console.input().read_integer(values.revealed_problem);
     show_answers(console, values.revealed_problem);
   }
-  output.write_message(blank_record(21));
+  output.write_message(blank_record(messages::kBlanksAfterNumberRead));
   // The access code is above the book's range, so the display always ends here.
   if (values.problem > kProblemCount || values.problem < 0) {
     output.write_message(messages::kNoSuchProblem);

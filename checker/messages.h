@@ -80,4 +80,28 @@ static_assert(kSingleQuestion.size() == 21 && kFirstQuestion.size() == 38 &&
               kSecondQuestion.size() == 38 && kThirdQuestion.size() == 38);
 static_assert(kCorrect.size() == 17 && kWrong.size() == 19);
 
+// The dialogue's spacing: the width of each blank record it writes between these texts.
+
+/// Before the number prompt's two records, and after them, just before the number is read.
+inline constexpr std::size_t kBlanksBeforeNumberPrompt = 21;
+inline constexpr std::size_t kBlanksBeforeNumberRead = 22;
+/// After the number is read, before the problem's first text (or the end of the answer display).
+inline constexpr std::size_t kBlanksAfterNumberRead = 21;
+/// Between one question's verdict and the next question of the same problem.
+inline constexpr std::size_t kBlanksBeforeSecondQuestion = 19;
+inline constexpr std::size_t kBlanksBeforeThirdQuestion = 20;
+
+/// How one question is asked: its prompt and the blank records around the read (0: none).
+struct Question {
+  std::string_view prompt;
+  std::size_t blanks_before_read;
+  std::size_t blanks_after_read;
+};
+
+inline constexpr Question kSingleAnswer{kSingleQuestion, 25, 25};
+inline constexpr Question kFirstPart{kFirstQuestion, 24, 25};
+inline constexpr Question kSecondPart{kSecondQuestion, 22, 22};
+// The third verdict follows its read directly.
+inline constexpr Question kThirdPart{kThirdQuestion, 21, 0};
+
 }  // namespace thermocheck::messages

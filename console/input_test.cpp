@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "console/console_session.h"
 #include "console/output.h"
-#include "console/report_text.h"
 #include "console/termination.h"
 #include "device/console_device_fake.h"
 
@@ -52,9 +52,33 @@ struct ConsoleRig {
   ConsoleInput& input = session.input();
 };
 
+/// The report of each error these tests meet, byte for byte as standard error receives it.
 std::string report_of(int number) {
-  return "\r\nrun-time error F" + std::to_string(number) + ": READ(CON)\r\n- " +
-         std::string(io_error_message(number)) + "\r\n";
+  static const std::map<int, std::string> kReports = {
+      {6100, "\r\nrun-time error F6100: READ(CON)\r\n- INTEGER overflow on input\r\n"},
+      {6101, "\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n"},
+      {6102,
+       "\r\nrun-time error F6102: READ(CON)\r\n"
+       "- REAL indefinite ( uninitialized or previous error )\r\n"},
+      {6103, "\r\nrun-time error F6103: READ(CON)\r\n- invalid REAL\r\n"},
+      {6104, "\r\nrun-time error F6104: READ(CON)\r\n- REAL math overflow\r\n"},
+      {6302, "\r\nrun-time error F6302: READ(CON)\r\n- multiple radix specifiers\r\n"},
+      {6303, "\r\nrun-time error F6303: READ(CON)\r\n- illegal radix specifier\r\n"},
+      {6407, "\r\nrun-time error F6407: READ(CON)\r\n- terminal buffer overflow\r\n"},
+      {6500,
+       "\r\nrun-time error F6500: READ(CON)\r\n- file not open for reading or file locked\r\n"},
+      {6501, "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n"},
+      {6502,
+       "\r\nrun-time error F6502: READ(CON)\r\n- positive integer expected in repeat field\r\n"},
+      {6503, "\r\nrun-time error F6503: READ(CON)\r\n- multiple repeat field\r\n"},
+      {6504, "\r\nrun-time error F6504: READ(CON)\r\n- invalid number in input\r\n"},
+  };
+  const auto report = kReports.find(number);
+  if (report == kReports.end()) {
+    ADD_FAILURE() << "no report of F" << number << " in this test's table";
+    return {};
+  }
+  return report->second;
 }
 
 /// The run ended with exactly the one report of `number`.
@@ -250,6 +274,20 @@ TEST(ConsoleInputTest, LinesFromAFile) {
       {"Ctrl-Z third from the end of a longer read", Source::file, {"5\n\x1A\r\n"}, {}, 6501},
       {"Ctrl-Z before a bare LF is a character", Source::file, {"5\x1A\n"}, {}, 6101},
       {"a read of two bytes is no end mark", Source::file, {"\x1A\n"}, {}, 6101},
+      // With LF line ends the mark is a line of Ctrl-Z and one more character.
+      {"Ctrl-Z and one character on an LF line", Source::file, {"1\n", "\x1Ax\n"}, {1}, 6501},
+      {"Ctrl-Z and a digit on an LF line", Source::file, {"\x1A"s + "5\n"}, {}, 6501},
+      // A full read has no line end added: its third byte from the end is byte 130.
+      {"Ctrl-Z at byte 130 of a full read",
+       Source::file,
+       {std::string(129, ' ') + "\x1A"s + "56 7\n"},
+       {},
+       6501},
+      {"Ctrl-Z at byte 129 of a full read is a character",
+       Source::file,
+       {std::string(128, ' ') + "\x1A"s + "567 8\n"},
+       {},
+       6101},
       {"a long line from a file is no overflow",
        Source::file,
        {std::string(131, ' ') + "5 6\n"},
@@ -297,6 +335,9 @@ TEST(ConsoleInputTest, LinesFromATerminal) {
       {"a 133-byte line", Source::terminal, {std::string(130, ' ') + "5\r\n"}, {}, 6407},
       {"Ctrl-Z typed last on a line", Source::terminal, {"5\x1A\r\n"}, {}, 6501},
       {"Ctrl-Z alone", Source::terminal, {"1\r\n", "\x1A\r\n"}, {1}, 6501},
+      // A terminal whose lines end with LF alone (a POSIX terminal, the page).
+      {"Ctrl-Z alone on an LF line is a character", Source::terminal, {"\x1A\n"}, {}, 6101},
+      {"Ctrl-Z and one character on an LF line", Source::terminal, {"\x1Ax\n"}, {}, 6501},
       {"a last line without its line end", Source::terminal, {"5"}, {5}},
       {"the end of the input", Source::terminal, {"1\r\n"}, {1}},
   });

@@ -48,8 +48,10 @@ void InputLineBuffer::refill() {
   if (terminal_input() && taken == bytes_.size() && !ends_with_line_feed) {
     fail(kTerminalLineTooLong);
   }
-  // A terminal line ends with CR LF, so this is Ctrl-Z typed last on its line. A Ctrl-Z just
-  // before a bare LF is not at this place and stays an ordinary character.
+  // Only the third byte from the end of what the read brought is the end mark. A console line
+  // ends with CR LF, so there it is Ctrl-Z typed last on its line; where lines end with LF
+  // alone it is a line of Ctrl-Z and one more character (a Ctrl-Z just before the LF stays an
+  // ordinary character), and in a full read without a line end it is byte 130.
   if (taken >= 3 && bytes_[taken - 3] == kEndOfInputMark) fail(kEndOfInput);
 
   count_ = taken;

@@ -42,22 +42,25 @@ struct Utf8DeviceTest : ::testing::Test {
 
 TEST_F(Utf8DeviceTest, FileReadsAreFullInCharactersAndNeverReadAhead) {
   start(false);
-  // 300 letters of two bytes each, one line, as a file hands them over.
-  inner.add_input(repeat("ж", 300) + "\n");
+  // A digit, then 300 letters of two bytes each, one line, as a file hands them over.
+  std::string input(1, '1');
+  input += repeat("ж", 300) + "\n";
+  inner.add_input(input);
   const std::string zh(1, '\xA6');
+  std::string first(1, '1');
+  first += repeat(zh, 131);
+  EXPECT_EQ(read(), first);
+  // Those 132 characters are 263 bytes, and not one byte past them was asked for: what a read
+  // takes from a file is gone for whoever reads the input next. (Reads of the whole record
+  // would have taken 264.)
+  std::size_t asked = 0;
+  for (const std::size_t size : inner.read_sizes()) asked += size;
+  EXPECT_EQ(asked, 263U);
   EXPECT_EQ(read(), repeat(zh, 132));
-  EXPECT_EQ(read(), repeat(zh, 132));
-  EXPECT_EQ(read(), repeat(zh, 36) + "\n");
+  EXPECT_EQ(read(), repeat(zh, 37) + "\n");
   TransferResult end;
   EXPECT_EQ(read(&end), "");
   EXPECT_EQ(end.count, 0);
-  // The inner device was never asked for more bytes than characters were missing.
-  std::size_t total = 0;
-  for (const std::size_t asked : inner.read_sizes()) {
-    EXPECT_LE(asked, kConsoleRecordSize);
-    total += asked;
-  }
-  EXPECT_GE(total, std::size_t{601});
 }
 
 TEST_F(Utf8DeviceTest, FileReadsRunOverLineEnds) {

@@ -106,8 +106,17 @@ NumberText format_single(float value) {
   const std::uint32_t fraction = bits & 0x7FFFFF;
 
   NumberText text;
-  auto append = [&text](std::string_view s) {
-    for (const char c : s) text.push_back(c);
+  bool fits = true;
+  const auto put = [&](char c) { fits = text.push_back(c) && fits; };
+  const auto append = [&](std::string_view s) {
+    for (const char c : s) put(c);
+  };
+  // Every push is checked, so that a form grown too long shows as a filled field, never cut.
+  const auto finished = [&] {
+    if (fits) return text;
+    NumberText filled;
+    for (bool room = true; room;) room = filled.push_back('*');
+    return filled;
   };
   if (biased_exponent == 0xFF) {
     // The answer key holds no infinity or NaN; these texts only keep the output well formed.
@@ -116,11 +125,11 @@ NumberText format_single(float value) {
     } else {
       append(negative ? "-Infinity" : "Infinity");
     }
-    return text;
+    return finished();
   }
   if (biased_exponent == 0 && fraction == 0) {
     append("0.000000E+00");
-    return text;
+    return finished();
   }
 
   // |value| = m * 2^e exactly, with m below 2^24.
@@ -129,32 +138,32 @@ NumberText format_single(float value) {
   int unrounded_exponent = 0;
   const SignificantDigits rounded = round_to_seven_digits(m, e, unrounded_exponent);
 
-  if (negative) text.push_back('-');
+  if (negative) put('-');
   if (unrounded_exponent >= 0 && unrounded_exponent <= kRealDigits - 1) {
     // Fixed form: e + 1 digits, the point, then six more, zeros past the seventh digit.
     const int integer_digits = rounded.exponent + 1;
     for (int i = 0; i < integer_digits; ++i) {
-      text.push_back(digit_char(i < kRealDigits ? rounded.digits[static_cast<std::size_t>(i)] : 0));
+      put(digit_char(i < kRealDigits ? rounded.digits[static_cast<std::size_t>(i)] : 0));
     }
-    text.push_back('.');
+    put('.');
     for (int i = integer_digits; i < integer_digits + kRealDecimals; ++i) {
-      text.push_back(digit_char(i < kRealDigits ? rounded.digits[static_cast<std::size_t>(i)] : 0));
+      put(digit_char(i < kRealDigits ? rounded.digits[static_cast<std::size_t>(i)] : 0));
     }
-    return text;
+    return finished();
   }
 
   // Exponent form: d1.d2...d7E+ee.
-  text.push_back(digit_char(rounded.digits[0]));
-  text.push_back('.');
+  put(digit_char(rounded.digits[0]));
+  put('.');
   for (int i = 1; i < kRealDigits; ++i) {
-    text.push_back(digit_char(rounded.digits[static_cast<std::size_t>(i)]));
+    put(digit_char(rounded.digits[static_cast<std::size_t>(i)]));
   }
-  text.push_back('E');
-  text.push_back(rounded.exponent < 0 ? '-' : '+');
+  put('E');
+  put(rounded.exponent < 0 ? '-' : '+');
   const int magnitude = rounded.exponent < 0 ? -rounded.exponent : rounded.exponent;
-  text.push_back(digit_char(magnitude / 10));
-  text.push_back(digit_char(magnitude % 10));
-  return text;
+  put(digit_char(magnitude / 10));
+  put(digit_char(magnitude % 10));
+  return finished();
 }
 
 }  // namespace thermocheck

@@ -21,6 +21,7 @@
 
 #include "numbers/exact_natural_model.h"
 #include "numbers/number_text.h"
+#include "numbers/number_text_cases.h"
 
 namespace thermocheck {
 namespace {
@@ -183,42 +184,11 @@ TEST(NumberTextOracle, ExactExpansionOfKnownValues) {
   }
 }
 
+// The table format_single's own tests use (number_text_test.cpp).
 TEST(NumberTextOracle, WorkedValues) {
-  struct Case {
-    float value;
-    std::string_view text;
-  };
-  const std::array cases = {
-      Case{131.4F, "131.400000"},
-      Case{0.0F, "0.000000E+00"},
-      Case{-0.0F, "0.000000E+00"},
-      Case{40.0F, "40.000000"},
-      Case{13.07F, "13.070000"},
-      Case{5751.0F, "5751.000000"},
-      Case{-125.3F, "-125.300000"},
-      Case{0.4F, "4.000000E-01"},
-      Case{0.468F, "4.680000E-01"},
-      Case{29510000.0F, "2.951000E+07"},
-      Case{1.0F, "1.000000"},
-      Case{9999999.0F, "9999999.000000"},
-      Case{-9999999.0F, "-9999999.000000"},
-      Case{10000000.0F, "1.000000E+07"},
-      Case{1234567.5F, "1234568.000000"},
-      Case{-1234567.5F, "-1234568.000000"},
-      Case{0.99999994F, "9.999999E-01"},
-      // Ties at the eighth digit, where round-half-even would print ...566 and ...812.
-      Case{12345665.0F, "1.234567E+07"},
-      Case{0.00048828125F, "4.882813E-04"},
-      // A carry through all seven digits into the next power of ten.
-      Case{9.9999997e-5F, "1.000000E-04"},
-      Case{std::bit_cast<float>(0x7F7FFFFFU), "3.402823E+38"},
-      Case{std::bit_cast<float>(0x00000001U), "1.401298E-45"},
-      Case{-std::bit_cast<float>(0x00800000U), "-1.175494E-38"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(model_text(c.value), c.text);
-    EXPECT_EQ(format_single(c.value).view(), c.text);
+  for (const testing::WorkedValue& worked : testing::kWorkedValues) {
+    SCOPED_TRACE(worked.text);
+    EXPECT_EQ(model_text(worked.value), worked.text);
   }
 }
 

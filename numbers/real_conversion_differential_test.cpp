@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "numbers/real_conversion.h"
+#include "numbers/real_conversion_cases.h"
 #include "numbers/real_conversion_model.h"
 
 namespace thermocheck {
@@ -81,92 +82,14 @@ TEST(RealConversionModelTest, SingleLimitIsTheLargestSinglePlusOneDoubleUnit) {
   EXPECT_EQ(model::compare(limit, expected), 0);
 }
 
-struct HandWorkedCase {
-  std::string text;
-  float value;
-  int error;
-};
-
-std::vector<HandWorkedCase> hand_worked_cases() {
-  const float rules_screen_value = std::ldexp(8761733.0f, -33);
-  const float largest = std::numeric_limits<float>::max();
-  const std::string hundred = "1." + std::string(98, '0');  // 1.000…, exactly 100 characters
-  return {
-      // Both forms on the rules screen, and the same number in every notation.
-      {"0.00102", rules_screen_value, 0},
-      {".00102", rules_screen_value, 0},
-      {"1.02e-3", rules_screen_value, 0},
-      {"1.02E-3", rules_screen_value, 0},
-      {"1.02d-3", rules_screen_value, 0},
-      {"1.02D-3", rules_screen_value, 0},
-      {"1.02-3", rules_screen_value, 0},
-      {"102e-5", rules_screen_value, 0},
-      {"1.02+3", 1020.0f, 0},
-      {"-1.02e+3", -1020.0f, 0},
-      // The subnormal nearest to 10^−40, and the two sides of half the smallest subnormal
-      // (2^−150 = 7.00649…e−46).
-      {"1e-40", std::ldexp(71362.0f, -149), 0},
-      {"7.1e-46", std::ldexp(1.0f, -149), 0},
-      {"-7.1e-46", -std::ldexp(1.0f, -149), 0},
-      {"7e-46", 0.0f, 0},
-      {"1e-50", 0.0f, 0},
-      {"-1e-50", -0.0f, 0},
-      // The single-precision limit: 0x1.fffffe0000001p+127 itself is accepted; a double
-      // unit (2^75 = 3.8e22) above it is not. The digits after the 18th are dropped, and the
-      // nearest double decides: L + 1.24e22 still rounds to L, L + 2.24e22 does not.
-      {"3.4028234e38", largest, 0},
-      {"-3.4028234e38", -largest, 0},
-      {"340282346638528897590636046441678635008", largest, 0},
-      {"340282346638528910e21", largest, 0},
-      {"340282346638528920e21", 0.0f, 6104},
-      {"3.4028236e38", 0.0f, 6104},
-      {"-3.4028236e38", 0.0f, 6104},
-      {"1e39", 0.0f, 6104},
-      {"-1e39", 0.0f, 6104},
-      {"1e400", 0.0f, 6104},
-      {"1e-400", 0.0f, 0},
-      // 2^24 + 1 is halfway between two singles: ties to even. 1e−9 more is lost in the
-      // rounding to double (a unit there is 2^−28), 1e−8 more is not.
-      {"16777217", 16777216.0f, 0},
-      {"16777219", 16777220.0f, 0},
-      {"16777217.000000001", 16777216.0f, 0},
-      {"16777217.00000001", 16777218.0f, 0},
-      // The 19th significant digit is dropped, not rounded: 0.1 + 9e−19 is still 0.1.
-      {"0.1000000000000000009", 0.1f, 0},
-      {"1000000000000000000009e-21", 1.0f, 0},
-      // No non-zero digit: +0.0 whatever the sign and exponent.
-      {"0", 0.0f, 0},
-      {"-0", 0.0f, 0},
-      {".", 0.0f, 0},
-      {"-", 0.0f, 0},
-      {"+", 0.0f, 0},
-      {"E5", 0.0f, 0},
-      {"-e5", 0.0f, 0},
-      {"-0.000e999999", 0.0f, 0},
-      // Syntax errors.
-      {"..5", 0.0f, 6102},
-      {"-..", 0.0f, 6102},
-      {"1..5", 0.0f, 6103},
-      {"1.5.", 0.0f, 6103},
-      {"1.5e", 0.0f, 6103},
-      {"1.5e+", 0.0f, 6103},
-      {"1.5-", 0.0f, 6103},
-      {"1.5x", 0.0f, 6103},
-      {"1.5e3.", 0.0f, 6103},
-      {"1.5e3e", 0.0f, 6103},
-      {"1.5 ", 0.0f, 6103},
-      {hundred, 1.0f, 0},
-      {hundred + "0", 0.0f, 6103},
-  };
-}
-
-TEST(RealConversionModelTest, HandWorkedTexts) {
-  for (const HandWorkedCase& c : hand_worked_cases()) {
-    SCOPED_TRACE("text «" + c.text + "»");
-    const ModelConversion result = model_convert_real(c.text);
-    EXPECT_EQ(result.error, c.error);
-    if (c.error == 0) {
-      EXPECT_EQ(describe(0, result.bits), describe(0, bits_of(c.value)));
+// The table the conversion's own tests use (real_conversion_test.cpp).
+TEST(RealConversionModelTest, WorkedTexts) {
+  for (const testing::WorkedText& worked : testing::worked_texts()) {
+    SCOPED_TRACE("text «" + worked.text + "»");
+    const ModelConversion result = model_convert_real(worked.text);
+    EXPECT_EQ(result.error, worked.error);
+    if (worked.error == 0) {
+      EXPECT_EQ(describe(0, result.bits), describe(0, bits_of(worked.value)));
     }
   }
 }
@@ -408,12 +331,6 @@ Dyadic midpoint_above(const Dyadic& value, int unit_exponent) {
 int single_unit_exponent(std::uint32_t bits) {
   const int field = static_cast<int>((bits >> 23) & 0xFFu);
   return field == 0 ? -149 : field - 150;
-}
-
-TEST(RealConversionDifferentialTest, HandWorkedTextsAgreeWithTheModel) {
-  DifferentialCheck check("hand-worked texts");
-  for (const HandWorkedCase& c : hand_worked_cases()) check.check(c.text);
-  check.expect_none();
 }
 
 TEST(RealConversionDifferentialTest, RandomTextsAgreeWithTheModel) {

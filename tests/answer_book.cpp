@@ -38,7 +38,7 @@ BookProblem parse_entry(const std::string& entry, std::size_t expected_values) {
 }  // namespace
 
 std::vector<BookProblem> load_answer_book() {
-  const std::string path = THERMOCHECK_TEST_SOURCE_DIR "/data/answer_book.txt";
+  const std::string path = THERMOCHECK_ANSWER_BOOK_FILE;
   std::ifstream file(path);
   if (!file) throw std::invalid_argument("cannot open " + path);
   std::vector<BookProblem> book;

@@ -14,16 +14,14 @@
 #include "tests/golden_transcript.h"
 #include "tests/program_command.h"
 #include "tests/redirected_run.h"
+#include "tests/transcript_notation.h"
 
 namespace thermocheck::end_to_end {
 namespace {
 
 TEST(CommandLineTest, EachArgumentCase) {
-  const RedirectedRun help = run_redirected("", {"--help"});
-  ASSERT_TRUE(help.output.starts_with("Usage: thermocheck [OPTION]...\n")) << help.output;
-  EXPECT_NE(help.output.find("--utf-8"), std::string::npos);
-  EXPECT_NE(help.output.find("man thermocheck"), std::string::npos);
-  const std::string& usage = help.output;
+  const std::string usage = load_fragment("usage", golden_context());
+  const std::string version = load_fragment("version", golden_context());
 
   // The dialogue of «0» in UTF-8, for the options that choose it.
   const std::string stop_utf8 = dialogue_to_utf8(load_golden("stop_at_first_prompt").output);
@@ -35,7 +33,7 @@ TEST(CommandLineTest, EachArgumentCase) {
     int status;
   } cases[] = {
       {{"--help"}, usage, "", 0},
-      {{"--version"}, "thermocheck " THERMOCHECK_VERSION_TEXT "\n", "", 0},
+      {{"--version"}, version, "", 0},
       {{"-u"}, stop_utf8, "", 0},
       {{"--utf-8"}, stop_utf8, "", 0},
       {{"--bogus"}, "", "thermocheck: unrecognized option '--bogus'\n" + usage, 2},

@@ -47,8 +47,8 @@ TerminalStep parse_step(std::string_view line, const NotationContext& context) {
 }  // namespace
 
 const NotationContext& golden_context() {
-  static const NotationContext context{THERMOCHECK_TEST_SOURCE_DIR "/golden",
-                                       THERMOCHECK_REVEAL_CODE_TEXT};
+  static const NotationContext context{THERMOCHECK_GOLDEN_DIR, THERMOCHECK_REVEAL_CODE_TEXT,
+                                       THERMOCHECK_VERSION_TEXT};
   return context;
 }
 

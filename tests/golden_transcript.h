@@ -38,7 +38,7 @@ struct GoldenTranscript {
 };
 
 /// The context every golden file is decoded in: fragments from tests/golden, the access code
-/// of this build.
+/// and the release of this build.
 const NotationContext& golden_context();
 
 /// The bytes that a line of notation stands for in that context.

@@ -25,6 +25,7 @@ std::string decode_token(std::string_view token, std::string_view line,
                          const NotationContext& context) {
   if (token.starts_with('@')) return load_fragment(token.substr(1), context);
   if (token == "reveal code") return context.reveal_code;
+  if (token == "version") return context.version;
   int count = 0;
   const auto [rest, error] = std::from_chars(token.data(), token.data() + token.size(), count);
   const std::string_view unit(rest, static_cast<std::size_t>(token.data() + token.size() - rest));

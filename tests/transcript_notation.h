@@ -10,6 +10,7 @@ namespace thermocheck::end_to_end {
 struct NotationContext {
   std::filesystem::path fragment_dir;  ///< holds name.fragment for each {@name}
   std::string reveal_code;             ///< the digits that {reveal code} stands for
+  std::string version;                 ///< the release that {version} stands for
 };
 
 /// Turns one line of transcript notation into the exact bytes it stands for.
@@ -19,6 +20,7 @@ struct NotationContext {
 ///   {21 blanks} {1 blank}    that many blanks, so blank records can be counted
 ///   {@number_prompt}         the bytes of number_prompt.fragment in the fragment directory
 ///   {reveal code}            the access code of the answer display
+///   {version}                the program's release, as 1.2.0
 /// Throws std::invalid_argument on a malformed line.
 std::string decode_notation(std::string_view line, const NotationContext& context);
 
