@@ -3,7 +3,7 @@
 # which are then still in its staging folder and go to CPACK_PACKAGE_DIRECTORY, or as a script
 # for the files of a folder that is shipped as it is:
 #
-#   cmake -DDIR=build-web -DFILES="site/index.html;site/sw.js" -P cmake/sha256sums.cmake
+#   cmake -DDIR=build-web -DSITE=site -P cmake/sha256sums.cmake   # every file under build-web/site
 #
 # Entries of other files already in the list stay while their files exist, so that packages
 # made by several generators into one folder are all listed.
@@ -42,9 +42,10 @@ if(DEFINED CPACK_PACKAGE_FILES)
     list(APPEND names ${name})
   endforeach()
   thermocheck_write_sha256sums(${CPACK_PACKAGE_DIRECTORY} "${names}" "${CPACK_PACKAGE_FILES}")
-elseif(DEFINED DIR AND DEFINED FILES)
-  list(TRANSFORM FILES PREPEND ${DIR}/ OUTPUT_VARIABLE paths)
-  thermocheck_write_sha256sums(${DIR} "${FILES}" "${paths}")
+elseif(DEFINED DIR AND DEFINED SITE)
+  file(GLOB_RECURSE names RELATIVE ${DIR} ${DIR}/${SITE}/*)
+  list(TRANSFORM names PREPEND ${DIR}/ OUTPUT_VARIABLE paths)
+  thermocheck_write_sha256sums(${DIR} "${names}" "${paths}")
 else()
-  message(FATAL_ERROR "sha256sums: run by cpack, or with -DDIR=... -DFILES=...")
+  message(FATAL_ERROR "sha256sums: run by cpack, or with -DDIR=... -DSITE=...")
 endif()
