@@ -7,6 +7,7 @@
 #
 # Entries of other files already in the list stay while their files exist, so that packages
 # made by several generators into one folder are all listed.
+cmake_policy(VERSION 3.25)
 
 # NAMES are the names of FILES as they will be found in DIR.
 function(thermocheck_write_sha256sums dir names files)
@@ -15,9 +16,12 @@ function(thermocheck_write_sha256sums dir names files)
   if(EXISTS ${sums})
     file(STRINGS ${sums} old_entries)
     foreach(entry IN LISTS old_entries)
-      if(entry MATCHES "^[0-9a-f]+  (.+)$" AND NOT CMAKE_MATCH_1 IN_LIST names
-         AND EXISTS ${dir}/${CMAKE_MATCH_1})
-        list(APPEND entries "${CMAKE_MATCH_1}\n${entry}")
+      if(NOT entry MATCHES "^[0-9a-f]+  (.+)$")
+        continue()
+      endif()
+      set(name "${CMAKE_MATCH_1}")
+      if(NOT name IN_LIST names AND EXISTS ${dir}/${name})
+        list(APPEND entries "${name}\n${entry}")
       endif()
     endforeach()
   endif()
