@@ -43,8 +43,8 @@ trap 'rm -rf "$scratch"' EXIT
 other=$scratch/a/deeper/folder/thermocheck-$version
 mkdir -p "$other"
 # Tracked changes not yet committed are in the first builds, so in the second too.
-git archive "$(git stash create || true)" 2>/dev/null | tar -x -C "$other" ||
-  git archive HEAD | tar -x -C "$other"
+tree=$(git stash create)
+git archive "${tree:-HEAD}" | tar -x -C "$other"
 
 step "building again in $other: TZ=Asia/Vladivostok LC_ALL=C umask 077 (here:" \
   "TZ=${TZ:-unset} LC_ALL=${LC_ALL:-unset} umask $(umask))"
