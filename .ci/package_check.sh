@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the Debian package that `cmake --workflow --preset deb` left in BUILD_DIR: lintian
-# finds no error or warning, the package installs with dpkg, one scripted session with the
+# finds no error or warning, its members are owned by root with modes 0755 and 0644, the package installs with dpkg, one scripted session with the
 # installed program gives the expected bytes, man finds the page, and the package is removed
 # again. Runs as root on Debian 12.
 #
@@ -51,6 +51,7 @@ for path in ./usr/bin/thermocheck ./usr/share/man/man1/thermocheck.1.gz \
   $docs/copyright $docs/changelog.gz $docs/README.md.gz; do
   grep -qxF "$path" <<< "$contents" || fail "$path is not in the package"
 done
+check_member_modes < <(dpkg-deb --contents "$deb" | awk '{ print $1, $2, $6 }')
 # The changelog's newest entry is this version: lintian does not compare the two.
 newest=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO $docs/changelog.gz | gzip -dc | head -n 1)
 [[ $newest == "thermocheck ($version) unstable; urgency=medium" ]] ||

@@ -49,14 +49,7 @@ drwxr-xr-x root root $docs
 while read -r line; do
   grep -qxF -e "$line" <<< "$entries" || fail "the package holds no '$line'"
 done <<< "$expected"
-while read -r mode owner group path; do
-  [[ $owner == root && $group == root ]] || fail "$path is owned by $owner:$group"
-  case $mode in
-    drwxr-xr-x | -rw-r--r--) ;;
-    -rwxr-xr-x) [[ $path == /usr/bin/* ]] || fail "$path is executable" ;;
-    *) fail "$path has mode $mode" ;;
-  esac
-done <<< "$entries"
+check_member_modes < <(awk '{ print $1, $3 "/" $4, $NF }' <<< "$listing")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
