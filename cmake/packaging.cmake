@@ -74,6 +74,12 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-linux-${thermocheck_processor})
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/reproducible_packages.cmake)
+if(BUILD_TESTING)
+  add_test(NAME source_date_epoch
+    COMMAND ${CMAKE_COMMAND} -DSCRIPT=${PROJECT_SOURCE_DIR}/cmake/source_date_epoch.cmake
+            -DWORK=${PROJECT_BINARY_DIR}/source_date_epoch_test
+            -P ${PROJECT_SOURCE_DIR}/cmake/source_date_epoch_test.cmake)
+endif()
 # The .deb: rules without a COMPONENT (CMake's "Unspecified") and the Debian documents.
 set(CPACK_THERMOCHECK_DEB_PROJECTS
   ${PROJECT_BINARY_DIR} ${PROJECT_NAME} Unspecified /
