@@ -4,9 +4,9 @@
 # built: the release archive, the Debian package, the RPM, the Windows program and its ZIP, and
 # the page's site folder, each build folder's SHA256SUMS too. The second build is made from
 # `git archive` (so with no git history) in a deeper folder, in another time zone and locale,
-# under umask 077 and minutes later; only the packages are built, no tests or benchmarks. A
-# difference is shown by diffoscope and fails the check. Run after .ci/run's release, deb,
-# windows and web steps, from the source tree:
+# under umask 077, by another user when this one is root, and minutes later; only the packages
+# are built, no tests or benchmarks. A difference is shown by diffoscope and fails the check.
+# Run after .ci/run's release, deb, windows and web steps, from the source tree:
 #
 #   .ci/reproducible_check.sh
 set -euo pipefail
@@ -46,25 +46,35 @@ mkdir -p "$other"
 tree=$(git stash create)
 git archive "${tree:-HEAD}" | tar -x -C "$other"
 
-step "building again in $other: TZ=Asia/Vladivostok LC_ALL=C umask 077 (here:" \
-  "TZ=${TZ:-unset} LC_ALL=${LC_ALL:-unset} umask $(umask))"
+# The second build as another user where this one is root: `nobody`, whose home is the
+# scratch folder.
+as_user=()
+builder=$(id -un)
+if [[ $(id -u) -eq 0 ]] && id nobody > /dev/null 2>&1; then
+  builder=nobody
+  chown -R nobody: "$scratch"
+  as_user=(runuser -u nobody --)
+fi
+cat > "$scratch/build.sh" <<'BUILD'
+set -e
+umask 077
+cmake --preset release -DTHERMOCHECK_BUILD_BENCHMARKS=OFF
+cmake --build --preset release
+cpack --preset release
+for preset in deb rpm; do
+  cmake --workflow --preset "$preset"
+done
+cmake --preset windows -DBUILD_TESTING=OFF
+cmake --build --preset windows
+cpack --preset windows
+cmake --preset web
+cmake --build --preset web
+BUILD
+step "building again in $other as $builder: TZ=Asia/Vladivostok" \
+  "LC_ALL=C umask 077 (here: $(id -un), TZ=${TZ:-unset} LC_ALL=${LC_ALL:-unset} umask $(umask))"
 start=$SECONDS
-if ! (
-  cd "$other"
-  umask 077
-  export TZ=Asia/Vladivostok LC_ALL=C SOURCE_DATE_EPOCH=$epoch
-  cmake --preset release -DTHERMOCHECK_BUILD_BENCHMARKS=OFF
-  cmake --build --preset release
-  cpack --preset release
-  for preset in deb rpm; do
-    cmake --workflow --preset "$preset"
-  done
-  cmake --preset windows -DBUILD_TESTING=OFF
-  cmake --build --preset windows
-  cpack --preset windows
-  cmake --preset web
-  cmake --build --preset web
-) > "$scratch/build.log" 2>&1; then
+if ! (cd "$other" && "${as_user[@]}" env HOME="$scratch" TZ=Asia/Vladivostok LC_ALL=C \
+        SOURCE_DATE_EPOCH="$epoch" bash "$scratch/build.sh") > "$scratch/build.log" 2>&1; then
   tail -n 40 "$scratch/build.log" >&2
   fail "the second build failed"
 fi
