@@ -15,7 +15,6 @@ endif()
 
 # The page's site folder is shipped as it is: SHA256SUMS beside it lists its files.
 if(EMSCRIPTEN)
-  set(thermocheck_site ${PROJECT_BINARY_DIR}/site)
   add_custom_target(thermocheck_site_checksums ALL
     COMMAND ${CMAKE_COMMAND} -DDIR=${PROJECT_BINARY_DIR} -DSITE=site
             -P ${CMAKE_CURRENT_LIST_DIR}/sha256sums.cmake

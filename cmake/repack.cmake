@@ -13,7 +13,7 @@ set(epoch $ENV{SOURCE_DATE_EPOCH})
 set(clean_env ${CMAKE_COMMAND} -E env --unset=TAR_OPTIONS --unset=GZIP --unset=ZIPOPT
               --unset=ZIP LC_ALL=C TZ=UTC0)
 
-# The package's members unpacked into WORK, with the modes, owners and times they will carry.
+# The package's members unpacked into WORK, with the modes and times they will carry.
 function(unpack package work)
   file(REMOVE_RECURSE ${work})
   file(MAKE_DIRECTORY ${work})
@@ -43,7 +43,8 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     list(JOIN members "\n" member_lines)
     file(WRITE ${work}.list "${member_lines}\n")
     file(REMOVE ${package})
-    thermocheck_run(${CMAKE_COMMAND} -E chdir ${work} ${clean_env} ${THERMOCHECK_ZIP} -X -9 -q -@ ${package}
+    thermocheck_run(${CMAKE_COMMAND} -E chdir ${work} ${clean_env} ${THERMOCHECK_ZIP} -X -9 -q
+          -@ ${package}
         INPUT_FILE ${work}.list)
   elseif(name MATCHES "\\.deb$")
     # dpkg-deb builds the archive as Debian does: members sorted, times clamped to
@@ -52,8 +53,9 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     file(REMOVE_RECURSE ${work})
     thermocheck_run(${clean_env} ${THERMOCHECK_DPKG_DEB} --raw-extract ${package} ${work})
     thermocheck_fix_members(${work})
-    thermocheck_run(${clean_env} ${THERMOCHECK_DPKG_DEB} --root-owner-group -Zgzip -z9 --build ${work}
-        ${package} OUTPUT_QUIET)
+    thermocheck_run(${clean_env} ${THERMOCHECK_DPKG_DEB} --root-owner-group -Zgzip -z9
+          --build ${work} ${package}
+        OUTPUT_QUIET)
   endif()
   file(REMOVE_RECURSE ${work} ${work}.list)
 endforeach()
