@@ -2,8 +2,8 @@
 # Checks the Debian package that `cmake --workflow --preset deb` left in BUILD_DIR: lintian
 # finds no error or warning, its members are owned by root with modes 0755 and 0644, the
 # package installs with dpkg, one scripted session with the installed program gives the
-# expected bytes, man finds the page, and the package is removed
-# again. Runs as root on Debian 12.
+# expected bytes, man finds the page, and the package is removed again. Runs as root on
+# Debian 12.
 #
 #   .ci/package_check.sh build-deb
 set -euo pipefail
