@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the stand-alone archive that `cmake --workflow --preset release` left in BUILD_DIR: it
 # unpacks into one directory with the program, the manual pages, README, the Russian guide,
-# licence and changelog, the program is within its size budget, and the unpacked program runs
-# the scripted session with nothing else around it, the unpacked directory as its root file
-# system and an empty environment. Runs as root (chroot).
+# licence and changelog, its members owned by root with modes 0755 and 0644, the program is
+# within its size budget, and the unpacked program runs the scripted session with nothing else
+# around it, the unpacked directory as its root file system and an empty environment. Runs as
+# root (chroot).
 #
 #   .ci/archive_check.sh build-release
 set -euo pipefail
@@ -40,6 +41,7 @@ $files
 instead of
 $expected_files"
 [[ -x $root/bin/thermocheck ]] || fail "bin/thermocheck is not executable"
+check_member_modes < <(tar -tvzf "$archive" | awk '{ print $1, $2, $6 }')
 # The program carries no heap, exception or string machinery: a size past this budget means
 # something brought it back (a throwing library call, a guarded static, a std::string).
 size_budget=720000

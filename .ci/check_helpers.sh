@@ -31,3 +31,18 @@ cpack_version() {
   [[ -n $version ]] || fail "no CPACK_PACKAGE_VERSION in $1/CPackConfig.cmake"
   echo "$version"
 }
+
+# Reads "MODE OWNER/GROUP PATH" lines of a package's listing: every member is owned by root,
+# and is a folder of mode drwxr-xr-x, a program in a bin/ folder of mode -rwxr-xr-x, or a file
+# of mode -rw-r--r--, whatever the umask of the build.
+check_member_modes() {
+  local mode owner path
+  while read -r mode owner path; do
+    [[ $owner == root/root ]] || fail "$path is owned by $owner, not root/root"
+    case $mode in
+      drwxr-xr-x | -rw-r--r--) ;;
+      -rwxr-xr-x) [[ $path == */bin/* ]] || fail "$path is executable" ;;
+      *) fail "$path has mode $mode" ;;
+    esac
+  done
+}

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Debian package that `cmake --workflow --preset deb` left in BUILD_DIR: lintian
-# finds no error or warning, the package holds the Russian guide and manual page, it installs
-# with dpkg, one scripted session with the installed program gives the expected bytes, man
-# finds the English page and, for a Russian reader, the Russian one, and the package is removed
-# again. Runs as root on Debian 12.
+# finds no error or warning, its members are owned by root with modes 0755 and 0644, the
+# package holds the Russian guide and manual page, it installs with dpkg, one scripted session
+# with the installed program gives the expected bytes, man finds the English page and, for a
+# Russian reader, the Russian one, and the package is removed again. Runs as root on Debian 12.
 #
 #   .ci/package_check.sh build-deb
 set -euo pipefail
@@ -59,6 +59,7 @@ package_text $docs/README.ru.md.gz | cmp -s - "$(dirname "$0")/../README.ru.md" 
   fail "README.ru.md.gz is not the source's README.ru.md"
 [[ $(package_text $docs/README.md.gz | sed -n 3p) == "Starting the program: "* ]] ||
   fail "README.md.gz does not open with how to start the program"
+check_member_modes < <(dpkg-deb --contents "$deb" | awk '{ print $1, $2, $6 }')
 # The changelog's newest entry is this version: lintian does not compare the two.
 newest=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO $docs/changelog.gz | gzip -dc | head -n 1)
 [[ $newest == "thermocheck ($version) unstable; urgency=medium" ]] ||

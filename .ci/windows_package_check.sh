@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Windows ZIP that `cmake --workflow --preset windows` left in WINDOWS_BUILD_DIR: what
-# it holds, the DLLs its program needs, the texts' byte order mark and line ends, the Russian
-# guide and the README's opening; then unpacks it and runs scripted sessions of the unpacked
-# program under wine, which must give the bytes, reports and statuses of the host build's
-# program.
+# it holds, that its program is the one built and tested, the DLLs it needs, the texts' byte
+# order mark and line ends, the Russian guide and the README's opening; then unpacks it and runs
+# scripted sessions of the unpacked program under wine, which must give the bytes, reports and
+# statuses of the host build's program.
 #
 #   .ci/windows_package_check.sh build-windows build/thermocheck
 set -euo pipefail
@@ -40,6 +40,8 @@ expected=(LICENSE.txt README.ru.txt README.txt thermocheck.exe thermocheck.txt)
    $(printf '%s\n' "${expected[@]}" | sort) ]] ||
   fail "the ZIP holds $(cd "$folder" && find . -type f | tr '\n' ' '), not ${expected[*]}"
 
+cmp -s "$folder/thermocheck.exe" "$build/thermocheck.exe" ||
+  fail "the ZIP's thermocheck.exe is not the program that was built and tested"
 dlls=$(x86_64-w64-mingw32-objdump -p "$folder/thermocheck.exe" | sed -n 's/^\s*DLL Name: //p' |
   sort | tr '\n' ' ')
 [[ $dlls == "KERNEL32.dll msvcrt.dll " ]] || fail "thermocheck.exe imports $dlls"

@@ -1,8 +1,8 @@
 # Writes the Debian changelog of the package from the project's CHANGELOG.md, so that the two
-# always tell the same story.
+# always tell the same story; with -DFORMAT=rpm, the %changelog of the RPM package instead.
 #
 #   cmake -DCHANGELOG=CHANGELOG.md -DOUTPUT=changelog -DPACKAGE=thermocheck -DVERSION=1.1.0 \
-#         -DMAINTAINER="Name <address>" -P cmake/debian_changelog.cmake
+#         -DMAINTAINER="Name <address>" [-DFORMAT=rpm] -P cmake/debian_changelog.cmake
 #
 # CHANGELOG.md holds the releases newest first, each headed "## <version> (<yyyy-mm-dd>)" and
 # followed by "- " items (continued on lines indented by two blanks) or plain paragraphs; text
@@ -15,6 +15,10 @@
 #
 # The newest entry must be VERSION, versions must fall and dates must not rise from one entry
 # to the next: anything else stops with a message that names the line.
+#
+# An RPM changelog dates an entry to the day and names the package's version and release
+# (always 1 here): "* Wed Dec 23 2026 Name <address> - 1.2.0-1", its changes as "- " items,
+# with every % doubled.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(input CHANGELOG OUTPUT PACKAGE VERSION MAINTAINER)
@@ -26,29 +30,26 @@ if(NOT MAINTAINER MATCHES "^[^<>]+ <[^<> ]+@[^<> ]+>$")
   message(FATAL_ERROR "debian_changelog: the maintainer '${MAINTAINER}' is not 'Name <address>'")
 endif()
 
+if(NOT DEFINED FORMAT)
+  set(FORMAT debian)
+endif()
+if(FORMAT STREQUAL "debian")
+  set(item_mark "  *")
+  set(item_indent "   ")
+elseif(FORMAT STREQUAL "rpm")
+  set(item_mark "-")
+  set(item_indent " ")
+else()
+  message(FATAL_ERROR "debian_changelog: -DFORMAT=${FORMAT} is neither debian nor rpm")
+endif()
+
 set(width 79)
 
 function(fail line_number message)
   message(FATAL_ERROR "${CHANGELOG}:${line_number}: ${message}")
 endfunction()
 
-# Days since 1970-01-01 of a valid Gregorian date (days-from-civil), for the order of entries
-# and the day of the week.
-function(day_number year month day out)
-  if(month LESS_EQUAL 2)
-    math(EXPR year "${year} - 1")
-    math(EXPR shifted_month "${month} + 9")
-  else()
-    math(EXPR shifted_month "${month} - 3")
-  endif()
-  math(EXPR era "${year} / 400")
-  math(EXPR year_of_era "${year} - ${era} * 400")
-  math(EXPR day_of_year "(153 * ${shifted_month} + 2) / 5 + ${day} - 1")
-  math(EXPR day_of_era
-    "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
-  math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
-  set(${out} ${days} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/days_since_1970.cmake)
 
 function(check_date line_number year month day)
   set(month_days 31 28 31 30 31 30 31 31 30 31 30 31)
@@ -89,18 +90,18 @@ function(take_until separator text_variable piece_variable)
   endif()
 endfunction()
 
-# "  * " and the words of TEXT, broken into lines of at most `width` bytes where it can be;
-# a word longer than a line stands alone.
+# The item mark ("  *" or "-") and the words of TEXT, broken into lines of at most `width`
+# bytes where it can be; a word longer than a line stands alone.
 function(wrap_change text out)
   set(result "")
-  set(line "  *")
+  set(line "${item_mark}")
   set(rest "${text}")
   while(NOT rest STREQUAL "")
     take_until(" " rest word)
     string(LENGTH "${line} ${word}" length)
-    if(length GREATER width AND NOT line STREQUAL "  *" AND NOT line STREQUAL "   ")
+    if(length GREATER width AND NOT line STREQUAL item_mark AND NOT line STREQUAL item_indent)
       string(APPEND result "${line}\n")
-      set(line "   ")
+      set(line "${item_indent}")
     endif()
     string(APPEND line " ${word}")
   endwhile()
@@ -170,7 +171,8 @@ endif()
 foreach(entry RANGE 1 ${entries})
   set(line_number ${entry_${entry}_line})
   check_date(${line_number} ${entry_${entry}_year} ${entry_${entry}_month} ${entry_${entry}_day})
-  day_number(${entry_${entry}_year} ${entry_${entry}_month} ${entry_${entry}_day} days)
+  thermocheck_days_since_1970(
+    ${entry_${entry}_year} ${entry_${entry}_month} ${entry_${entry}_day} days)
   set(entry_${entry}_days ${days})
   if(entry_${entry}_changes EQUAL 0)
     fail(${line_number} "release ${entry_${entry}_version} lists no changes")
@@ -212,22 +214,33 @@ foreach(entry RANGE 1 ${entries})
   if(entry GREATER 1)
     string(APPEND result "\n")
   endif()
-  string(APPEND result "${PACKAGE} (${entry_${entry}_version}) unstable; urgency=medium\n\n")
-  foreach(change RANGE 1 ${entry_${entry}_changes})
-    string(REGEX REPLACE " +" " " words "${change_${entry}_${change}}")
-    wrap_change("${words}" wrapped)
-    string(APPEND result "${wrapped}")
-  endforeach()
   math(EXPR weekday "${entry_${entry}_days} % 7")
   list(GET weekday_names ${weekday} weekday_name)
   math(EXPR month_index "${entry_${entry}_month} - 1")
   list(GET month_names ${month_index} month_name)
+  math(EXPR day "100 + ${entry_${entry}_day}")
+  string(SUBSTRING "${day}" 1 2 day)
+  if(FORMAT STREQUAL "rpm")
+    string(APPEND result "* ${weekday_name} ${month_name} ${day} ${entry_${entry}_year}"
+      " ${MAINTAINER} - ${entry_${entry}_version}-1\n")
+  else()
+    string(APPEND result "${PACKAGE} (${entry_${entry}_version}) unstable; urgency=medium\n\n")
+  endif()
+  foreach(change RANGE 1 ${entry_${entry}_changes})
+    string(REGEX REPLACE " +" " " words "${change_${entry}_${change}}")
+    if(FORMAT STREQUAL "rpm")
+      string(REPLACE "%" "%%" words "${words}")  # rpmbuild expands macros in the changelog
+    endif()
+    wrap_change("${words}" wrapped)
+    string(APPEND result "${wrapped}")
+  endforeach()
+  if(FORMAT STREQUAL "rpm")
+    continue()
+  endif()
   math(EXPR hour "12 + ${entry_${entry}_minutes} / 60")
   math(EXPR minute "${entry_${entry}_minutes} % 60")
   math(EXPR minute "100 + ${minute}")  # two digits, as 1xx without its 1
   string(SUBSTRING "${minute}" 1 2 minute)
-  math(EXPR day "100 + ${entry_${entry}_day}")
-  string(SUBSTRING "${day}" 1 2 day)
   string(APPEND result "\n -- ${MAINTAINER}  ${weekday_name}, ${day} ${month_name}"
     " ${entry_${entry}_year} ${hour}:${minute}:00 +0000\n")
 endforeach()

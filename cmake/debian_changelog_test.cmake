@@ -14,11 +14,12 @@ endforeach()
 set(maintainer "Example Maintainer <maintainer@example.org>")
 set(failures "")
 
-# Runs the generator; leaves its exit status in `status` and its messages in `messages`.
+# Runs the generator, further arguments before its own; leaves its exit status in `status` and
+# its messages in `messages`.
 function(generate changelog output version maintainer)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${changelog} -DOUTPUT=${output} -DPACKAGE=example
-            -DVERSION=${version} -DMAINTAINER=${maintainer} -P ${GENERATOR}
+    COMMAND ${CMAKE_COMMAND} ${ARGN} -DCHANGELOG=${changelog} -DOUTPUT=${output}
+            -DPACKAGE=example -DVERSION=${version} -DMAINTAINER=${maintainer} -P ${GENERATOR}
     RESULT_VARIABLE result ERROR_VARIABLE error_text OUTPUT_QUIET)
   # CMake breaks long messages into indented lines; joined again they can be matched.
   string(REGEX REPLACE "[ \t\r\n]+" " " error_text "${error_text}")
@@ -42,6 +43,22 @@ else()
   endif()
 endif()
 
+# The RPM form of the same fixture, and a change holding what rpmbuild would expand.
+generate(${DATA}/CHANGELOG.md ${WORK}/changelog.rpm 3.0.0 "${maintainer}" -DFORMAT=rpm)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${DATA}/changelog.rpm
+                        ${WORK}/changelog.rpm RESULT_VARIABLE differs)
+if(NOT status EQUAL 0 OR NOT differs EQUAL 0)
+  string(APPEND failures "${WORK}/changelog.rpm differs from ${DATA}/changelog.rpm:\n${messages}\n")
+endif()
+file(WRITE ${WORK}/percent.md "## 1.0.0 (2026-12-22)\n\n- Within 2 % at %{_bindir}, 100%% sure.\n")
+generate(${WORK}/percent.md ${WORK}/percent.rpm 1.0.0 "${maintainer}" -DFORMAT=rpm)
+file(READ ${WORK}/percent.rpm written)
+set(expected
+  "* Tue Dec 22 2026 ${maintainer} - 1.0.0-1\n- Within 2 %% at %%{_bindir}, 100%%%% sure.\n")
+if(NOT written STREQUAL expected)
+  string(APPEND failures "an RPM changelog keeps a % rpmbuild would expand:\n${written}\n")
+endif()
+
 # A checkout with CR LF line ends gives the same changelog as one with LF alone.
 file(WRITE ${WORK}/lf.md "## 1.0.0 (2026-12-22)\n\n- A change\n  on two lines.\n")
 file(WRITE ${WORK}/crlf.md "## 1.0.0 (2026-12-22)\r\n\r\n- A change\r\n  on two lines.\r\n")
@@ -54,12 +71,12 @@ if(NOT status EQUAL 0 OR NOT differs EQUAL 0)
 endif()
 
 # CASE: a name, the project version, the maintainer, the CHANGELOG.md text and a regular
-# expression that the generator's message must match.
+# expression that the generator's message must match; further arguments go to the generator.
 function(expect_refusal case version maintainer text pattern)
   set(changelog ${WORK}/${case}.md)
   set(output ${WORK}/${case}.changelog)
   file(WRITE ${changelog} "${text}")
-  generate(${changelog} ${output} ${version} "${maintainer}")
+  generate(${changelog} ${output} ${version} "${maintainer}" ${ARGN})
   if(status EQUAL 0)
     string(APPEND failures "${case}: accepted, expected a refusal matching '${pattern}'\n")
   elseif(NOT messages MATCHES "${pattern}")
@@ -102,6 +119,8 @@ expect_refusal(indented_line_first 1.0.0 "${maintainer}" "## 1.0.0 (2026-12-22)\
   "indented_line_first\\.md:3: an indented line continues no item")
 expect_refusal(subheading 1.0.0 "${maintainer}" "## 1.0.0 (2026-12-22)\n\n### Added\n\n- First.\n"
   "only '## ' release headings are understood")
+expect_refusal(unknown_format 1.0.0 "${maintainer}" "${one}" "-DFORMAT=spec is neither"
+  -DFORMAT=spec)
 expect_refusal(maintainer_without_address 1.0.0 "Example Maintainer" "${one}"
   "the maintainer 'Example Maintainer' is not 'Name <address>'")
 

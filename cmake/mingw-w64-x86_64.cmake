@@ -13,6 +13,10 @@ set(CMAKE_C_COMPILER ${thermocheck_mingw_prefix}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${thermocheck_mingw_prefix}-g++-posix)
 set(CMAKE_RC_COMPILER ${thermocheck_mingw_prefix}-windres)
 
+# The linker leaves the PE header's time stamp at zero, so that a program built twice from the
+# same source is the same file.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
+
 # Headers and libraries only from the target's tree; build tools from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${thermocheck_mingw_prefix})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -1,6 +1,7 @@
-# Install rules, the Debian package and the stand-alone archive.
+# Install rules, the Debian package, the RPM package and the stand-alone archive.
 #
 #   cmake --workflow --preset deb       # build-deb/thermocheck_<version>_<arch>.deb
+#   cmake --workflow --preset rpm       # build-rpm/thermocheck-<version>-1.<arch>.rpm
 #   cmake --workflow --preset release   # build-release/thermocheck-<version>-linux-<arch>.tar.gz
 #   cmake --install build-release --prefix /usr/local   # the archive's files, unpacked
 #
@@ -12,6 +13,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/russian_guide.cmake)
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows_package.cmake)
   return()
+endif()
+
+# The page's site folder is shipped as it is: SHA256SUMS beside it lists its files.
+if(EMSCRIPTEN)
+  add_custom_target(thermocheck_site_checksums ALL
+    COMMAND ${CMAKE_COMMAND} -DDIR=${PROJECT_BINARY_DIR} -DSITE=site
+            -P ${CMAKE_CURRENT_LIST_DIR}/sha256sums.cmake
+    COMMENT "Listing the site's files in SHA256SUMS"
+    VERBATIM)
+  add_dependencies(thermocheck_site_checksums thermocheck_site)
 endif()
 
 include(GNUInstallDirs)
@@ -33,13 +44,16 @@ add_custom_command(
 add_custom_target(thermocheck_man_page ALL DEPENDS ${thermocheck_man_page}.gz)
 install(FILES ${thermocheck_man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The archive and a plain install hold the documents as they are; the .deb holds its own.
+# The archive, the RPM and a plain install hold the documents as they are; the .deb holds its
+# own.
 install(FILES ${thermocheck_archive_readme} ${PROJECT_SOURCE_DIR}/CHANGELOG.md
               ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT standalone)
 
 set(THERMOCHECK_PACKAGE_MAINTAINER "thermocheck maintainers <thermocheck@example.org>" CACHE STRING
   "Maintainer field of the Debian package: a name and an address in angle brackets")
+set(THERMOCHECK_PACKAGE_URL "https://thermocheck.example.org/" CACHE STRING
+  "URL field of the RPM package: where the program and its source are published")
 include(${CMAKE_CURRENT_LIST_DIR}/debian_documents.cmake)
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
@@ -60,8 +74,13 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" thermocheck_processor)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-linux-${thermocheck_processor})
 endif()
-# Which install components each generator packs, read by cpack at packing time.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generators.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/reproducible_packages.cmake)
+if(BUILD_TESTING)
+  add_test(NAME source_date_epoch
+    COMMAND ${CMAKE_COMMAND} -DSCRIPT=${PROJECT_SOURCE_DIR}/cmake/source_date_epoch.cmake
+            -DWORK=${PROJECT_BINARY_DIR}/source_date_epoch_test
+            -P ${PROJECT_SOURCE_DIR}/cmake/source_date_epoch_test.cmake)
+endif()
 # The .deb: rules without a COMPONENT (CMake's "Unspecified") and the Debian documents.
 set(CPACK_THERMOCHECK_DEB_PROJECTS
   ${PROJECT_BINARY_DIR} ${PROJECT_NAME} Unspecified /
@@ -82,5 +101,39 @@ if((THERMOCHECK_STATIC AND CMAKE_BUILD_TYPE STREQUAL "Release")
 else()
   set(CPACK_THERMOCHECK_STATIC_PROGRAM OFF)
 endif()
+
+# The RPM: what a plain install holds, under /usr; rpmbuild finds the libraries it needs. Its
+# spec fixes the build host and takes the build time and the files' times from
+# SOURCE_DATE_EPOCH; it makes no build-id links, which belong to debug packages; the packager
+# is the maintainer. Folders that the system's packages own are not listed as its own. Its
+# changelog is made from CHANGELOG.md.
+set(thermocheck_rpm_changelog ${PROJECT_BINARY_DIR}/rpm/changelog)
+add_custom_command(
+  OUTPUT ${thermocheck_rpm_changelog}
+  COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+          -DOUTPUT=${thermocheck_rpm_changelog} -DPACKAGE=${PROJECT_NAME}
+          -DVERSION=${PROJECT_VERSION} -DMAINTAINER=${THERMOCHECK_PACKAGE_MAINTAINER} -DFORMAT=rpm
+          -P ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+  COMMENT "Writing the RPM changelog from CHANGELOG.md"
+  VERBATIM)
+add_custom_target(thermocheck_rpm_changelog ALL DEPENDS ${thermocheck_rpm_changelog})
+set(CPACK_RPM_CHANGELOG_FILE ${thermocheck_rpm_changelog})
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_GROUP "Applications/Engineering")
+set(CPACK_RPM_PACKAGE_URL ${THERMOCHECK_PACKAGE_URL})
+set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_RELOCATABLE OFF)  # CPack's default; an RPM would then name /usr a prefix
+set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
+set(CPACK_RPM_DEFAULT_DIR_PERMISSIONS ${CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+  /usr/share/man /usr/share/man/man1 /usr/share/man/ru /usr/share/man/ru/man1)
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define _buildhost reproducible
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _build_id_links none
+%define packager ${THERMOCHECK_PACKAGE_MAINTAINER}")
 
 include(CPack)

@@ -40,5 +40,10 @@ set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "thermocheck maintainers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
-set(CPACK_STRIP_FILES ON)
+# The Release program is stripped as it is linked, and its header carries no time stamp; strip
+# would give it the packing time. The ZIP then holds the very program that the tests ran.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(CPACK_STRIP_FILES ON)
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/reproducible_packages.cmake)
 include(CPack)
