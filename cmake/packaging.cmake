@@ -44,9 +44,24 @@ add_custom_command(
 add_custom_target(thermocheck_man_page ALL DEPENDS ${thermocheck_man_page}.gz)
 install(FILES ${thermocheck_man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The static Release program is for the archive (THERMOCHECK_STATIC); a dynamic one for the
+# packages, which install it under /usr.
+if((THERMOCHECK_STATIC AND CMAKE_BUILD_TYPE STREQUAL "Release")
+   OR " ${CMAKE_EXE_LINKER_FLAGS} " MATCHES " -static ")
+  set(CPACK_THERMOCHECK_STATIC_PROGRAM ON)
+else()
+  set(CPACK_THERMOCHECK_STATIC_PROGRAM OFF)
+endif()
+
 # The archive, the RPM and a plain install hold the documents as they are; the .deb holds its
-# own.
-install(FILES ${thermocheck_archive_readme} ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+# own. The README opens with how to start the program: from the unpacked archive for the
+# static program, from /usr/bin, where the RPM puts it, for a dynamic one.
+if(CPACK_THERMOCHECK_STATIC_PROGRAM)
+  set(thermocheck_plain_readme ${thermocheck_archive_readme})
+else()
+  set(thermocheck_plain_readme ${thermocheck_rpm_readme})
+endif()
+install(FILES ${thermocheck_plain_readme} ${PROJECT_SOURCE_DIR}/CHANGELOG.md
               ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT standalone)
 
@@ -93,14 +108,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # The package's program is dynamic, as Debian asks; dpkg-shlibdeps (from dpkg-dev) names the
-# libraries it needs. The static Release program is for the archive (THERMOCHECK_STATIC).
+# libraries it needs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if((THERMOCHECK_STATIC AND CMAKE_BUILD_TYPE STREQUAL "Release")
-   OR " ${CMAKE_EXE_LINKER_FLAGS} " MATCHES " -static ")
-  set(CPACK_THERMOCHECK_STATIC_PROGRAM ON)
-else()
-  set(CPACK_THERMOCHECK_STATIC_PROGRAM OFF)
-endif()
 
 # The RPM: what a plain install holds, under /usr; rpmbuild finds the libraries it needs. Its
 # spec fixes the build host and takes the build time and the files' times from

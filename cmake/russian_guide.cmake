@@ -5,7 +5,8 @@
 #
 #   thermocheck_zip_readme       README.txt of the Windows ZIP
 #   thermocheck_package_readme   README.md.gz of the .deb
-#   thermocheck_archive_readme   README.md of the stand-alone archive and of a plain install
+#   thermocheck_archive_readme   README.md of the stand-alone archive
+#   thermocheck_rpm_readme       README.md of the RPM
 #
 # A download's README is README.md with doc/start/<download>.md after its title.
 
@@ -49,6 +50,7 @@ endif()
 
 thermocheck_download_readme(thermocheck_package_readme package)
 thermocheck_download_readme(thermocheck_archive_readme archive)
+thermocheck_download_readme(thermocheck_rpm_readme rpm)
 
 # thermocheck_gzip(SOURCE OUTPUT): OUTPUT is SOURCE compressed with gzip -9n, which keeps the
 # name and time stamp out of the header, as Debian asks for manual pages and documents.
