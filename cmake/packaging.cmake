@@ -114,8 +114,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The RPM: what a plain install holds, under /usr; rpmbuild finds the libraries it needs. Its
 # spec fixes the build host and takes the build time and the files' times from
 # SOURCE_DATE_EPOCH; it makes no build-id links, which belong to debug packages; the packager
-# is the maintainer. Folders that the system's packages own are not listed as its own. Its
-# changelog is made from CHANGELOG.md.
+# is the maintainer. Folders that the system's packages own (the Russian manual folders
+# included: Fedora's filesystem package owns them) are not listed as its own, as rpmlint asks
+# of standard folders. Its changelog is made from CHANGELOG.md.
 set(thermocheck_rpm_changelog ${PROJECT_BINARY_DIR}/rpm/changelog)
 add_custom_command(
   OUTPUT ${thermocheck_rpm_changelog}

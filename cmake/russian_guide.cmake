@@ -77,10 +77,6 @@ add_custom_target(thermocheck_russian_documents ALL
   DEPENDS ${thermocheck_ru_man_page} ${thermocheck_package_guide})
 
 install(FILES ${thermocheck_ru_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
-# The RPM leaves the Russian manual folders to the system, whose filesystem package owns them
-# (Fedora's does), as rpmlint asks of standard folders.
-list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
-  /usr/share/man/ru /usr/share/man/ru/man1)
 install(FILES ${thermocheck_guide} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT standalone)
 install(FILES ${thermocheck_package_guide} DESTINATION ${CMAKE_INSTALL_DOCDIR}
   COMPONENT debian EXCLUDE_FROM_ALL)
