@@ -29,20 +29,12 @@ include(GNUInstallDirs)
 
 install(TARGETS thermocheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages are installed compressed, as Debian expects; -n keeps the name and time stamp out
-# of the gzip header, so the same page always gives the same bytes.
-find_program(THERMOCHECK_GZIP gzip REQUIRED)
-set(thermocheck_man_source ${PROJECT_SOURCE_DIR}/doc/thermocheck.1)
-set(thermocheck_man_page ${PROJECT_BINARY_DIR}/doc/thermocheck.1)
-add_custom_command(
-  OUTPUT ${thermocheck_man_page}.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${thermocheck_man_source} ${thermocheck_man_page}
-  COMMAND ${THERMOCHECK_GZIP} -9nf ${thermocheck_man_page}
-  DEPENDS ${thermocheck_man_source}
-  COMMENT "Compressing the manual page thermocheck.1"
-  VERBATIM)
-add_custom_target(thermocheck_man_page ALL DEPENDS ${thermocheck_man_page}.gz)
-install(FILES ${thermocheck_man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Manual pages are installed compressed, as Debian expects, by thermocheck_gzip
+# (russian_guide.cmake), so the same page always gives the same bytes.
+set(thermocheck_man_page ${PROJECT_BINARY_DIR}/doc/thermocheck.1.gz)
+thermocheck_gzip(${PROJECT_SOURCE_DIR}/doc/thermocheck.1 ${thermocheck_man_page})
+add_custom_target(thermocheck_man_page ALL DEPENDS ${thermocheck_man_page})
+install(FILES ${thermocheck_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The static Release program is for the archive (THERMOCHECK_STATIC); a dynamic one for the
 # packages, which install it under /usr.

@@ -53,7 +53,8 @@ thermocheck_download_readme(thermocheck_archive_readme archive)
 thermocheck_download_readme(thermocheck_rpm_readme rpm)
 
 # thermocheck_gzip(SOURCE OUTPUT): OUTPUT is SOURCE compressed with gzip -9n, which keeps the
-# name and time stamp out of the header, as Debian asks for manual pages and documents.
+# name and time stamp out of the header, as Debian asks for manual pages and documents; every
+# compressed page and document of the packages is made by it.
 find_program(THERMOCHECK_GZIP gzip REQUIRED)
 function(thermocheck_gzip source output)
   string(REGEX REPLACE "\\.gz$" "" copy ${output})
