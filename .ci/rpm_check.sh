@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the RPM package that `cmake --workflow --preset rpm` left in BUILD_DIR as a user of an
 # RPM-based system meets it: rpmlint finds nothing (with the settings in .ci/rpmlint.toml),
-# `rpm -qlpv` lists the program, the manual page and the documents owned by root with modes
+# `rpm -qlpv` lists the program, the manual pages and the documents owned by root with modes
 # 0755 and 0644, the package names its licence, version and libraries, and the program unpacked
 # with rpm2cpio and cpio runs one scripted session. Needs no root: nothing is installed.
 #
@@ -45,7 +45,9 @@ drwxr-xr-x root root $docs
 -rw-r--r-- root root $docs/CHANGELOG.md
 -rw-r--r-- root root $docs/LICENSE
 -rw-r--r-- root root $docs/README.md
--rw-r--r-- root root /usr/share/man/man1/thermocheck.1.gz"
+-rw-r--r-- root root $docs/README.ru.md
+-rw-r--r-- root root /usr/share/man/man1/thermocheck.1.gz
+-rw-r--r-- root root /usr/share/man/ru/man1/thermocheck.1.gz"
 while read -r line; do
   grep -qxF -e "$line" <<< "$entries" || fail "the package holds no '$line'"
 done <<< "$expected"
@@ -58,7 +60,17 @@ mkdir "$work/root"
 (cd "$work/root" && rpm2cpio "$rpm" | cpio -idm --quiet)
 program=$work/root/usr/bin/thermocheck
 [[ -x $program ]] || fail "usr/bin/thermocheck is not in the unpacked files"
-gzip -t "$work/root/usr/share/man/man1/thermocheck.1.gz" || fail "the manual page is not gzip data"
+for page in man1 ru/man1; do
+  gzip -t "$work/root/usr/share/man/$page/thermocheck.1.gz" ||
+    fail "the manual page in $page is not gzip data"
+done
+# The Russian guide is the source's, and the README opens with how to start this package's
+# program, not the archive's.
+source_dir=$(dirname "$0")/..
+cmp -s "$work/root$docs/README.ru.md" "$source_dir/README.ru.md" ||
+  fail "README.ru.md is not the source's"
+[[ $(sed -n 3p "$work/root$docs/README.md") == $(head -n 1 "$source_dir/doc/start/rpm.md") ]] ||
+  fail "README.md does not open with how to start the installed program"
 step "running one session with the unpacked usr/bin/thermocheck"
 check_zero_session "$work" env LC_ALL=C "$program" || fail "the unpacked program's session"
 step "OK: $(basename "$rpm")"

@@ -41,19 +41,13 @@ add_custom_command(
   VERBATIM)
 
 # README.md.gz: documents over 4 kB go compressed into /usr/share/doc.
-set(thermocheck_readme ${thermocheck_debian_dir}/README.md)
-add_custom_command(
-  OUTPUT ${thermocheck_readme}.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${thermocheck_package_readme} ${thermocheck_readme}
-  COMMAND ${THERMOCHECK_GZIP} -9nf ${thermocheck_readme}
-  DEPENDS ${thermocheck_package_readme}
-  COMMENT "Compressing README.md for the Debian package"
-  VERBATIM)
+set(thermocheck_readme ${thermocheck_debian_dir}/README.md.gz)
+thermocheck_gzip(${thermocheck_package_readme} ${thermocheck_readme})
 
 add_custom_target(thermocheck_debian_documents ALL
-  DEPENDS ${thermocheck_changelog}.gz ${thermocheck_readme}.gz)
+  DEPENDS ${thermocheck_changelog}.gz ${thermocheck_readme})
 install(FILES ${thermocheck_debian_dir}/copyright ${thermocheck_changelog}.gz
-              ${thermocheck_readme}.gz
+              ${thermocheck_readme}
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
 if(BUILD_TESTING)

@@ -29,24 +29,31 @@ include(GNUInstallDirs)
 
 install(TARGETS thermocheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages are installed compressed, as Debian expects; -n keeps the name and time stamp out
-# of the gzip header, so the same page always gives the same bytes.
-find_program(THERMOCHECK_GZIP gzip REQUIRED)
-set(thermocheck_man_source ${PROJECT_SOURCE_DIR}/doc/thermocheck.1)
-set(thermocheck_man_page ${PROJECT_BINARY_DIR}/doc/thermocheck.1)
-add_custom_command(
-  OUTPUT ${thermocheck_man_page}.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${thermocheck_man_source} ${thermocheck_man_page}
-  COMMAND ${THERMOCHECK_GZIP} -9nf ${thermocheck_man_page}
-  DEPENDS ${thermocheck_man_source}
-  COMMENT "Compressing the manual page thermocheck.1"
-  VERBATIM)
-add_custom_target(thermocheck_man_page ALL DEPENDS ${thermocheck_man_page}.gz)
-install(FILES ${thermocheck_man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Manual pages are installed compressed, as Debian expects, by thermocheck_gzip
+# (russian_guide.cmake), so the same page always gives the same bytes.
+set(thermocheck_man_page ${PROJECT_BINARY_DIR}/doc/thermocheck.1.gz)
+thermocheck_gzip(${PROJECT_SOURCE_DIR}/doc/thermocheck.1 ${thermocheck_man_page})
+add_custom_target(thermocheck_man_page ALL DEPENDS ${thermocheck_man_page})
+install(FILES ${thermocheck_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The static Release program is for the archive (THERMOCHECK_STATIC); a dynamic one for the
+# packages, which install it under /usr.
+if((THERMOCHECK_STATIC AND CMAKE_BUILD_TYPE STREQUAL "Release")
+   OR " ${CMAKE_EXE_LINKER_FLAGS} " MATCHES " -static ")
+  set(CPACK_THERMOCHECK_STATIC_PROGRAM ON)
+else()
+  set(CPACK_THERMOCHECK_STATIC_PROGRAM OFF)
+endif()
 
 # The archive, the RPM and a plain install hold the documents as they are; the .deb holds its
-# own.
-install(FILES ${thermocheck_archive_readme} ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+# own. The README opens with how to start the program: from the unpacked archive for the
+# static program, from /usr/bin, where the RPM puts it, for a dynamic one.
+if(CPACK_THERMOCHECK_STATIC_PROGRAM)
+  set(thermocheck_plain_readme ${thermocheck_archive_readme})
+else()
+  set(thermocheck_plain_readme ${thermocheck_rpm_readme})
+endif()
+install(FILES ${thermocheck_plain_readme} ${PROJECT_SOURCE_DIR}/CHANGELOG.md
               ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT standalone)
 
@@ -93,20 +100,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # The package's program is dynamic, as Debian asks; dpkg-shlibdeps (from dpkg-dev) names the
-# libraries it needs. The static Release program is for the archive (THERMOCHECK_STATIC).
+# libraries it needs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if((THERMOCHECK_STATIC AND CMAKE_BUILD_TYPE STREQUAL "Release")
-   OR " ${CMAKE_EXE_LINKER_FLAGS} " MATCHES " -static ")
-  set(CPACK_THERMOCHECK_STATIC_PROGRAM ON)
-else()
-  set(CPACK_THERMOCHECK_STATIC_PROGRAM OFF)
-endif()
 
 # The RPM: what a plain install holds, under /usr; rpmbuild finds the libraries it needs. Its
 # spec fixes the build host and takes the build time and the files' times from
 # SOURCE_DATE_EPOCH; it makes no build-id links, which belong to debug packages; the packager
-# is the maintainer. Folders that the system's packages own are not listed as its own. Its
-# changelog is made from CHANGELOG.md.
+# is the maintainer. Folders that the system's packages own (the Russian manual folders
+# included: Fedora's filesystem package owns them) are not listed as its own, as rpmlint asks
+# of standard folders. Its changelog is made from CHANGELOG.md.
 set(thermocheck_rpm_changelog ${PROJECT_BINARY_DIR}/rpm/changelog)
 add_custom_command(
   OUTPUT ${thermocheck_rpm_changelog}

@@ -5,7 +5,8 @@
 #
 #   thermocheck_zip_readme       README.txt of the Windows ZIP
 #   thermocheck_package_readme   README.md.gz of the .deb
-#   thermocheck_archive_readme   README.md of the stand-alone archive and of a plain install
+#   thermocheck_archive_readme   README.md of the stand-alone archive
+#   thermocheck_rpm_readme       README.md of the RPM
 #
 # A download's README is README.md with doc/start/<download>.md after its title.
 
@@ -49,9 +50,11 @@ endif()
 
 thermocheck_download_readme(thermocheck_package_readme package)
 thermocheck_download_readme(thermocheck_archive_readme archive)
+thermocheck_download_readme(thermocheck_rpm_readme rpm)
 
 # thermocheck_gzip(SOURCE OUTPUT): OUTPUT is SOURCE compressed with gzip -9n, which keeps the
-# name and time stamp out of the header, as Debian asks for manual pages and documents.
+# name and time stamp out of the header, as Debian asks for manual pages and documents; every
+# compressed page and document of the packages is made by it.
 find_program(THERMOCHECK_GZIP gzip REQUIRED)
 function(thermocheck_gzip source output)
   string(REGEX REPLACE "\\.gz$" "" copy ${output})
@@ -75,10 +78,6 @@ add_custom_target(thermocheck_russian_documents ALL
   DEPENDS ${thermocheck_ru_man_page} ${thermocheck_package_guide})
 
 install(FILES ${thermocheck_ru_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
-# The RPM leaves the Russian manual folders to the system, whose filesystem package owns them
-# (Fedora's does), as rpmlint asks of standard folders.
-list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
-  /usr/share/man/ru /usr/share/man/ru/man1)
 install(FILES ${thermocheck_guide} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT standalone)
 install(FILES ${thermocheck_package_guide} DESTINATION ${CMAKE_INSTALL_DOCDIR}
   COMPONENT debian EXCLUDE_FROM_ALL)
