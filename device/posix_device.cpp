@@ -1,12 +1,10 @@
-#include "device/posix_device.h"
-
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "device/platform_device.h"
-#include "device/transfer_rules.h"
+#include "device/raw_calls_device.h"
 
 namespace thermocheck {
 
@@ -19,37 +17,31 @@ TransferResult outcome(ssize_t count) {
   return {static_cast<long>(count), 0};
 }
 
-}  // namespace
+/// The console of the running process: read(2) on descriptor 0, write(2) on 1 and 2, poll(2)
+/// for the wait, isatty(3) for the terminal test and _exit(2) for the exit.
+class PosixConsoleDevice final : public RawCallsDevice {
+ public:
+  bool is_terminal(Stream stream) override { return ::isatty(descriptor(stream)) == 1; }
 
-TransferResult PosixConsoleDevice::read_input(std::span<char> buffer, InputSource /*source*/) {
-  return read_when_ready(*this, buffer);
-}
+ private:
+  [[noreturn]] void end_process(int status) override { ::_exit(status); }
 
-WriteResult PosixConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
-  return write_whole(*this, stream, bytes);
-}
+  TransferResult raw_read(std::span<char> buffer) override {
+    return outcome(::read(descriptor(Stream::input), buffer.data(), buffer.size()));
+  }
 
-TransferResult PosixConsoleDevice::raw_read(std::span<char> buffer) {
-  return outcome(::read(descriptor(Stream::input), buffer.data(), buffer.size()));
-}
+  TransferResult raw_write(Stream stream, std::string_view bytes) override {
+    return outcome(::write(descriptor(stream), bytes.data(), bytes.size()));
+  }
 
-TransferResult PosixConsoleDevice::raw_write(Stream stream, std::string_view bytes) {
-  return outcome(::write(descriptor(stream), bytes.data(), bytes.size()));
-}
-
-int PosixConsoleDevice::wait_ready(Stream stream) {
-  // Any readiness will do, an error or a hang-up included: the call made again tells which.
-  pollfd ready{.fd = descriptor(stream),
-               .events = static_cast<short>(stream == Stream::input ? POLLIN : POLLOUT),
-               .revents = 0};
-  return ::poll(&ready, 1, -1) < 0 ? errno : 0;
-}
-
-bool PosixConsoleDevice::is_terminal(Stream stream) { return ::isatty(descriptor(stream)) == 1; }
-
-void PosixConsoleDevice::end_process(int status) { ::_exit(status); }
-
-namespace {
+  int wait_ready(Stream stream) override {
+    // Any readiness will do, an error or a hang-up included: the call made again tells which.
+    pollfd ready{.fd = descriptor(stream),
+                 .events = static_cast<short>(stream == Stream::input ? POLLIN : POLLOUT),
+                 .revents = 0};
+    return ::poll(&ready, 1, -1) < 0 ? errno : 0;
+  }
+};
 
 // Constant-initialised: it holds no state.
 constinit PosixConsoleDevice process_console;

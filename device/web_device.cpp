@@ -1,10 +1,8 @@
-#include "device/web_device.h"
-
 #include <climits>
 #include <cstddef>
 
 #include "device/platform_device.h"
-#include "device/transfer_rules.h"
+#include "device/raw_calls_device.h"
 
 // The host's side of the device, written in JavaScript. A read or write is one call on the
 // stream and returns the bytes moved (perhaps fewer than asked, never more), or the errno of
@@ -29,36 +27,30 @@ TransferResult outcome(int count) {
 /// A span's size as the host's int; no console buffer comes near the limit.
 int host_size(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<int>(size); }
 
-}  // namespace
+/// The console of the WebAssembly program: every raw call goes to the JavaScript host the
+/// module was linked with. Under node (web_device_node.js) that is the process's own
+/// descriptors 0, 1 and 2, read and written as raw bytes; on the page (web_device_page.js) it
+/// is the terminal view, whose reads wait for a typed line without blocking the page.
+class WebConsoleDevice final : public RawCallsDevice {
+ public:
+  bool is_terminal(Stream stream) override {
+    return thermocheck_host_is_terminal(static_cast<int>(stream)) != 0;
+  }
 
-TransferResult WebConsoleDevice::read_input(std::span<char> buffer, InputSource /*source*/) {
-  return read_when_ready(*this, buffer);
-}
+ private:
+  [[noreturn]] void end_process(int status) override { thermocheck_host_exit(status); }
 
-WriteResult WebConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
-  return write_whole(*this, stream, bytes);
-}
+  TransferResult raw_read(std::span<char> buffer) override {
+    return outcome(thermocheck_host_read(buffer.data(), host_size(buffer.size())));
+  }
 
-TransferResult WebConsoleDevice::raw_read(std::span<char> buffer) {
-  return outcome(thermocheck_host_read(buffer.data(), host_size(buffer.size())));
-}
+  TransferResult raw_write(Stream stream, std::string_view bytes) override {
+    return outcome(
+        thermocheck_host_write(static_cast<int>(stream), bytes.data(), host_size(bytes.size())));
+  }
 
-TransferResult WebConsoleDevice::raw_write(Stream stream, std::string_view bytes) {
-  return outcome(
-      thermocheck_host_write(static_cast<int>(stream), bytes.data(), host_size(bytes.size())));
-}
-
-int WebConsoleDevice::wait_ready(Stream stream) {
-  return thermocheck_host_wait(static_cast<int>(stream));
-}
-
-bool WebConsoleDevice::is_terminal(Stream stream) {
-  return thermocheck_host_is_terminal(static_cast<int>(stream)) != 0;
-}
-
-void WebConsoleDevice::end_process(int status) { thermocheck_host_exit(status); }
-
-namespace {
+  int wait_ready(Stream stream) override { return thermocheck_host_wait(static_cast<int>(stream)); }
+};
 
 // Constant-initialised: it holds no state.
 constinit WebConsoleDevice process_console;

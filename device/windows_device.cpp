@@ -1,5 +1,3 @@
-#include "device/windows_device.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -9,7 +7,8 @@
 #include <limits>
 
 #include "device/platform_device.h"
-#include "device/transfer_rules.h"
+#include "device/raw_calls_device.h"
+#include "device/utf16_line_reader.h"
 #include "text/cp866_table.h"
 
 namespace thermocheck {
@@ -66,7 +65,37 @@ DWORD standard_handle_id(Stream stream) {
   return STD_ERROR_HANDLE;
 }
 
-}  // namespace
+/// The console of the running process on Windows, through the three standard handles.
+///
+/// A handle on which GetConsoleMode succeeds is a console: its text goes through the wide
+/// console API (WriteConsoleW, ReadConsoleW) as UTF-16, so the Russian texts show whatever the
+/// console's code page is, and that code page is never changed. Any other handle (a file, a
+/// pipe) carries the raw CP866 bytes through ReadFile and WriteFile. The transfer rules' wait
+/// is a short sleep: a pipe in non-blocking mode offers nothing to wait on. The exit is
+/// ExitProcess.
+class WindowsConsoleDevice final : public RawCallsDevice, private Utf16Source {
+ public:
+  WindowsConsoleDevice();
+
+  bool is_terminal(Stream stream) override;
+
+ private:
+  /// One standard handle (a Win32 HANDLE) and whether it is a console, asked once.
+  struct StandardHandle {
+    void* handle = nullptr;
+    bool console = false;
+  };
+
+  [[noreturn]] void end_process(int status) override;
+  TransferResult raw_read(std::span<char> buffer) override;
+  TransferResult raw_write(Stream stream, std::string_view bytes) override;
+  int wait_ready(Stream stream) override;
+  TransferResult read_units(std::span<char16_t> units) override;
+  const StandardHandle& standard(Stream stream) const;
+
+  std::array<StandardHandle, 3> handles_;
+  Utf16LineReader typed_lines_{*this};
+};
 
 WindowsConsoleDevice::WindowsConsoleDevice() {
   for (const Stream stream : {Stream::input, Stream::output, Stream::error}) {
@@ -83,12 +112,10 @@ const WindowsConsoleDevice::StandardHandle& WindowsConsoleDevice::standard(Strea
 
 bool WindowsConsoleDevice::is_terminal(Stream stream) { return standard(stream).console; }
 
-TransferResult WindowsConsoleDevice::read_input(std::span<char> buffer, InputSource /*source*/) {
-  if (standard(Stream::input).console) return typed_lines_.read(buffer);
-  return read_when_ready(*this, buffer);
-}
-
+// A console hands over a typed line through the UTF-16 line reader, whose failures are none
+// that the transfer rules wait out, so the rules pass its result on as it is.
 TransferResult WindowsConsoleDevice::raw_read(std::span<char> buffer) {
+  if (standard(Stream::input).console) return typed_lines_.read(buffer);
   DWORD count = 0;
   if (ReadFile(standard(Stream::input).handle, buffer.data(), dword_size(buffer.size()), &count,
                nullptr) == 0) {
@@ -123,10 +150,6 @@ TransferResult WindowsConsoleDevice::read_units(std::span<char16_t> units) {
     if (done == 0) return failure();
     return {static_cast<long>(count), 0};
   }
-}
-
-WriteResult WindowsConsoleDevice::write_bytes(Stream stream, std::string_view bytes) {
-  return write_whole(*this, stream, bytes);
 }
 
 // A pipe in non-blocking mode takes what fits and counts it, perhaps nothing at all.
@@ -164,8 +187,6 @@ TransferResult WindowsConsoleDevice::raw_write(Stream stream, std::string_view b
 }
 
 void WindowsConsoleDevice::end_process(int status) { ExitProcess(static_cast<UINT>(status)); }
-
-namespace {
 
 // Made before main, when the standard handles are looked up once.
 WindowsConsoleDevice process_console;

@@ -1,16 +1,13 @@
 // The program's arguments: what each prints, on which stream, and the exit status.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "tests/byte_expectations.h"
 #include "tests/cp866_text.h"
+#include "tests/full_output.h"
 #include "tests/golden_transcript.h"
 #include "tests/program_command.h"
 #include "tests/redirected_run.h"
@@ -52,17 +49,13 @@ TEST(CommandLineTest, EachArgumentCase) {
 }
 
 // A script that trusts the status must see that the text it asked for was not all written.
-TEST(CommandLineTest, HelpAndVersionToAFullOutputFail) {
-  const int full = open("/dev/full", O_WRONLY);
-  if (full < 0 && errno == ENOENT) GTEST_SKIP() << "no /dev/full on this system";
-  ASSERT_GE(full, 0) << "cannot open /dev/full (errno " << errno << ")";
+TEST_F(FullOutputTest, HelpAndVersionFail) {
   for (const char* option : {"--help", "--version"}) {
     SCOPED_TRACE(option);
-    const RedirectedRun run = run_redirected_to("", full, {option});
+    const RedirectedRun run = run_redirected_to("", full(), {option});
     expect_same_bytes("stderr", "thermocheck: write error: No space left on device\n", run.errors);
     EXPECT_EQ(run.end, ProcessEnd::exited(1));
   }
-  close(full);
 }
 
 TEST(CommandLineTest, HelpAndVersionToAClosedOutputFail) {

@@ -5,21 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 #include "tests/byte_expectations.h"
+#include "tests/full_output.h"
 #include "tests/redirected_run.h"
 #include "tests/scratch_file.h"
 
 namespace thermocheck::end_to_end {
 namespace {
 
-TEST(OutputDeviceFailureTest, FullDeviceEndsWithNoSpaceReport) {
-  const int full = open("/dev/full", O_WRONLY);
-  if (full < 0 && errno == ENOENT) GTEST_SKIP() << "no /dev/full on this system";
-  ASSERT_GE(full, 0) << "cannot open /dev/full (errno " << errno << ")";
-  const RedirectedRun run = run_redirected_to("0\n", full);
-  close(full);
+TEST_F(FullOutputTest, DialogueEndsWithNoSpaceReport) {
+  const RedirectedRun run = run_redirected_to("0\n", full());
   expect_same_bytes("stderr",
                     "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n",
                     run.errors);
