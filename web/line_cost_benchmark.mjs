@@ -27,13 +27,14 @@ async function answerProblems(count) {
   const kNumberPrompt = ' или 0 для завершения работы с программой\n' + ' '.repeat(22) + '\n';
   // Only the newest addition is looked at, so that waiting costs the same all along.
   const answered = (ending) => new Promise((done) => {
-    const observer = new MutationObserver(() => {
-      if (!log.lastElementChild?.textContent.endsWith(ending)) return;
+    const observer = new MutationObserver((records) => {
+      const added = records.at(-1).addedNodes;
+      if (!added[added.length - 1]?.textContent.endsWith(ending)) return;
       observer.disconnect();
       // Drawn: the frame that shows it has been laid out and painted.
       requestAnimationFrame(() => setTimeout(done));
     });
-    observer.observe(log, {childList: true});
+    observer.observe(log, {childList: true, subtree: true});
   });
   const send = async (text, ending) => {
     const start = performance.now();
@@ -57,7 +58,7 @@ const median = (values) => {
 
 const server = await serveSite(site);
 try {
-  for (const [engine, launch] of [['Chromium', launchChromium], ['Firefox', launchFirefox]]) {
+  for (const [engine, launch] of [['Chromium', launchChromium], ['Firefox', launchFirefox]].filter(([name]) => !process.env.ONLY || name === process.env.ONLY)) {
     const browser = await launch();
     try {
       const page = await browser.browser.newPage();

@@ -17,6 +17,7 @@ class Transcript {
     this.pending = [];  // {stream, text} written since the last addition
     this.carriageReturn = new Map();  // a CR that ended a write, its LF still to come
     this.lineOpen = false;  // the last line shown has no line end yet
+    this.groupLines = 0;  // the lines of the last group of arrivals
   }
 
   clear() {
@@ -114,11 +115,31 @@ class Transcript {
       finish();
       this.lineOpen = true;
     }
-    // The browser may skip laying out arrivals out of view; it holds their place meanwhile.
-    arrival.style.setProperty('--lines', lines);
-    this.element.append(arrival);
+    this.append(arrival, lines);
     this.onGrow();
+  }
+
+  /// The arrivals go into groups of a few dozen, so that the browser lays out a new one among
+  /// a few elements, whatever the length of the transcript. A full group is settled: out of
+  /// view, the browser may skip it, holding its place at the height it was last drawn at (or
+  /// that of its lines until drawn).
+  append(arrival, lines) {
+    let group = this.element.lastElementChild;
+    if (group !== null && group.childElementCount < Transcript.kGroupSize) {
+      group.append(arrival);
+    } else {
+      if (group !== null) {
+        group.style.setProperty('--lines', this.groupLines);
+        group.classList.add('settled');
+      }
+      group = document.createElement('div');
+      group.append(arrival);
+      this.element.append(group);
+      this.groupLines = 0;
+    }
+    this.groupLines += lines;
   }
 }
 
 Transcript.kStandardError = 2;
+Transcript.kGroupSize = 40;
