@@ -100,15 +100,27 @@ class Transcript {
           line = {element: document.createElement('div'), language, continued: this.lineOpen};
           this.lineOpen = false;
         }
-        if (language === line.language) {
-          line.element.append(part);
+        const ended = part.endsWith('\n');
+        const text = ended ? part.slice(0, -1) : part;
+        if (text === '') {
+          // nothing but the line end
+        } else if (language === line.language) {
+          line.element.append(text);
         } else {
           const span = document.createElement('span');
           span.lang = language;
-          span.textContent = part;
+          span.textContent = text;
           line.element.append(span);
         }
-        if (part.endsWith('\n')) finish();
+        if (ended) {
+          // The line end is kept in the text but not given to assistive technology, which
+          // would read it as one more, empty, line.
+          const end = document.createElement('span');
+          end.setAttribute('aria-hidden', 'true');
+          end.textContent = '\n';
+          line.element.append(end);
+          finish();
+        }
       }
     }
     if (line !== null) {
