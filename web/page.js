@@ -11,59 +11,81 @@
   const restartButton = document.getElementById('restart');
   const saveButton = document.getElementById('save');
   const runState = document.getElementById('run-state');
+  const loading = document.getElementById('loading');
 
   document.documentElement.classList.add('scripted');
 
-  // New output keeps the field and the buttons in view, unless the reader has scrolled back.
-  const transcript = new Transcript(document.getElementById('transcript'), (following) => {
-    if (controls.hidden) {
-      // The opening screen: the page stays at its top, and typing goes to the field.
-      controls.hidden = false;
-      field.focus({preventScroll: true});
+  // New output keeps the field and the buttons in view, unless the reader has scrolled back:
+  // whether the field was in view is known from the last frame drawn, and the page scrolls at
+  // the next one, so that no line makes the browser lay out the page at once.
+  let following = true;
+  new IntersectionObserver(([entry]) => {
+    following = entry.isIntersecting;
+  }, {rootMargin: '0px 0px 16px 0px'}).observe(controls);
+  let scrollPending = false;
+  let opened = false;
+  const transcript = new Transcript(document.getElementById('transcript'), () => {
+    loading.hidden = true;
+    // The opening screen: the page stays at its top, as it was read.
+    if (!opened) {
+      opened = true;
       return;
     }
-    if (following) controls.scrollIntoView({block: 'nearest'});
+    if (!following || scrollPending) return;
+    scrollPending = true;
+    requestAnimationFrame(() => {
+      scrollPending = false;
+      controls.scrollIntoView({block: 'nearest'});
+    });
   });
 
-  /// The notice below the buttons: how the run ended.
+  /// The notice below the buttons: how the run ended, without saying again what the log
+  /// has just said.
   function describe(ending) {
     if (ending.failed) return 'Программу не удалось запустить: ' + ending.failed;
     if (ending.interrupted) return 'Работа прервана, без сообщения об ошибке, как в терминале.';
-    const report = ending.report.trim().split(/\r\n/).join(' ');
-    if (report === '') {
-      return `Работа завершена: Stop - Program terminated. Код завершения ${ending.status}.`;
-    }
-    return `Работа завершена сообщением об ошибке: ${report}. Код завершения ${ending.status}.`;
+    if (ending.report.trim() === '') return `Работа завершена. Код завершения ${ending.status}.`;
+    return 'Работа завершена сообщением об ошибке, оно в протоколе выше. ' +
+        `Код завершения ${ending.status}.`;
   }
 
   let run = null;
 
-  function showRunning(running) {
-    field.disabled = !running;
-    endInputButton.hidden = !running;
-    interruptButton.hidden = !running;
-    restartButton.hidden = running;
+  /// The program starts once the document has loaded: the log then grows when a screen reader
+  /// has taken in the page, whose loading it does not announce.
+  function whenLoaded(then) {
+    if (document.readyState === 'complete') {
+      then();
+    } else {
+      window.addEventListener('load', then, {once: true});
+    }
   }
 
   function start() {
     transcript.clear();
-    field.value = '';
-    showRunning(true);
-    runState.textContent = 'Программа работает.';
+    loading.hidden = false;
+    runState.textContent = '';
     const thisRun = new Run(transcript, (ending) => {
       if (run !== thisRun) return;
-      controls.hidden = false;
-      showRunning(false);
-      runState.textContent = describe(ending);
+      // The focus goes to «Начать заново» before anything it leaves changes, so that nothing
+      // is announced but the button.
+      restartButton.hidden = false;
       restartButton.focus();
+      field.disabled = true;
+      endInputButton.hidden = true;
+      interruptButton.hidden = true;
+      runState.textContent = describe(ending);
     });
     run = thisRun;
     const fail = (error) => thisRun.end({failed: String(error)});
-    try {
-      createThermocheck({arguments: ['--utf-8'], terminal: thisRun, onAbort: fail}).catch(fail);
-    } catch (error) {
-      fail(error);  // the module did not load
-    }
+    whenLoaded(() => {
+      if (thisRun.ended) return;
+      try {
+        createThermocheck({arguments: ['--utf-8'], terminal: thisRun, onAbort: fail}).catch(fail);
+      } catch (error) {
+        fail(error);  // the module did not load
+      }
+    });
   }
 
   /// The field's text, which leaves the field as the terminal's line does.
@@ -99,8 +121,13 @@
   });
   interruptButton.addEventListener('click', () => run.interrupt(takeLine()));
   restartButton.addEventListener('click', () => {
-    start();
+    field.value = '';
+    field.disabled = false;
+    endInputButton.hidden = false;
+    interruptButton.hidden = false;
     field.focus();
+    restartButton.hidden = true;
+    start();
   });
 
   saveButton.addEventListener('click', () => {
