@@ -14,7 +14,7 @@ program=build-web/thermocheck.js
 }
 
 # The Russian locale, made without root into a folder of its own; the test's one child is
-# stopped by its id if this script is.
+# stopped by its id if this script is. Orca's whole debug log is kept in build-web/.
 locales=$(mktemp -d)
 child=
 finish() {
@@ -30,7 +30,7 @@ localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8"
 failed=0
 for browser in chromium firefox; do
   /usr/bin/python3 web/speech_test.py --browser "$browser" --site "$site" \
-    --program "$program" --locales "$locales" &
+    --program "$program" --locales "$locales" --keep-log "build-web/speech-orca-$browser.txt" &
   child=$!
   wait "$child" || failed=1
   child=

@@ -35,7 +35,7 @@ PLAN = ['15', '3.36', '15', '9', 'abc']
 # Generous, for a loaded machine: each is the longest wait for one thing in the log, never a
 # pause taken when things go well.
 START_TIMEOUT = 60
-STEP_TIMEOUT = 40
+STEP_TIMEOUT = 30
 LINE_TIMEOUT = 20
 
 FIELD_LABEL = 'Строка ввода'
@@ -247,7 +247,8 @@ class Desktop:
             return
         process.terminate()
         try:
-            process.wait(timeout=15)
+            # Orca's handler of the signal waits for its next event; its log is whole anyway.
+            process.wait(timeout=5)
         except subprocess.TimeoutExpired:
             print(f'  {name} (pid {process.pid}) ignored SIGTERM: killed', flush=True)
             process.kill()
@@ -571,12 +572,16 @@ def session(desktop, engine, site, arrivals, orca_log):
             break
     print('  browse mode, Down from the heading:', flush=True)
     show([Utterance('', text, False) for text in read])
-    lines_read = [text for text in read if text.lower().strip('.') not in BLANK_WORDS]
-    missing = [line for line in opening if not any(line in text for text in lines_read)]
-    checks.check(not missing and in_order([Utterance('', t, False) for t in lines_read], opening),
+    # Each line is said alone, as it is on the screen (Orca may close it with a full stop); the
+    # blank ones may be said as blank.
+    lines_read = [text.rstrip('.') for text in read if text.lower().strip('.') not in BLANK_WORDS]
+    opening = [line.rstrip('.') for line in opening]
+    missing = [line for line in opening if line not in lines_read]
+    in_place = [text for text in lines_read if text in opening] == opening
+    checks.check(not missing and in_place,
                  'browse mode: the opening screen read line by line' +
-                 (f' ({len(missing)} of {len(opening)} lines never read, first «{missing[0]}»)'
-                  if missing else ''))
+                 (f' ({len(missing)} of {len(opening)} lines never said alone, first «{missing[0]}»)'
+                  if missing else '' if in_place else ' (out of order)'))
     return checks
 
 
