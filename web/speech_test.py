@@ -152,7 +152,7 @@ class SpeechLog:
         self.poll()
         return [u for u in self.utterances[since:until] if not u.key]
 
-    def wait_for(self, since, accept, timeout, what):
+    def wait_for(self, since, accept, timeout):
         """Polls until `accept(utterances since the mark)` holds; returns whether it did."""
         deadline = time.monotonic() + timeout
         while True:
@@ -164,7 +164,7 @@ class SpeechLog:
 
     def wait_for_text(self, since, texts, timeout):
         """Waits until each of `texts` has been said, in this order, since the mark."""
-        return self.wait_for(since, lambda spoken: in_order(spoken, texts), timeout, texts)
+        return self.wait_for(since, lambda spoken: in_order(spoken, texts), timeout)
 
 
 def in_order(spoken, texts):
@@ -373,7 +373,7 @@ def bring_up(desktop, orca_log):
                                   '--debug-file=' + orca_log.path])
     # Orca refuses to start while another Orca of the same user runs, anywhere.
     if not orca_log.wait_for(0, lambda spoken: spoken or orca.poll() is not None,
-                             START_TIMEOUT, 'Orca') or orca.poll() is not None:
+                             START_TIMEOUT) or orca.poll() is not None:
         with open(desktop.log('orca'), errors='replace') as messages:
             raise Failure(f'Orca did not start (status {orca.poll()}): {messages.read().strip()}')
 
@@ -487,9 +487,11 @@ def check_window(checks, spoken, arrival, earlier, name):
     checks.check(not twice, f'{name}: nothing heard twice' +
                  (f' (twice: {" / ".join(twice)})' if twice else ''))
     reread = [line for line in earlier if line not in lines and count(spoken, line) > 0]
-    checks.check(not reread, f'{name}: no earlier line read again' +
-                 (f' ({len(reread)} read again, first «{reread[0]}»)' if reread else ''))
-    blank = [u for u in spoken if u.text.lower().strip('.') in BLANK_WORDS]
+    checks.check(not reread, f'{name}: nothing of the earlier transcript heard, again or late' +
+                 (f' ({len(reread)} lines, first «{reread[0]}»)' if reread else ''))
+    # Orca says a blank record as nothing, or as the log's name alone when the log has one.
+    blank = [u for u in spoken if u.text.lower().strip('.') in BLANK_WORDS or
+             u.text == TRANSCRIPT_HEADING]
     checks.check(not blank, f'{name}: no blank record spoken' +
                  (f' ({len(blank)} times)' if blank else ''))
 
@@ -502,7 +504,7 @@ def session(desktop, engine, site, arrivals, orca_log):
     started = orca_log.mark()
     start_browser(desktop, engine)
     # The focused window's address bar speaks when it takes the focus.
-    if not orca_log.wait_for(started, lambda spoken: spoken, START_TIMEOUT, 'the browser'):
+    if not orca_log.wait_for(started, lambda spoken: spoken, START_TIMEOUT):
         raise Failure(f'{engine}: Orca never heard the browser window')
 
     print(f'  the page, opened from the address bar: {url}', flush=True)
@@ -513,7 +515,7 @@ def session(desktop, engine, site, arrivals, orca_log):
     keys(desktop, 'Return')
     expected = [FIELD_LABEL, FIELD_HINT]
     orca_log.wait_for(loading, lambda s: in_order(s, expected) and in_order(s, opening[-1:]),
-                      START_TIMEOUT, 'the page')
+                      START_TIMEOUT)
     # Whatever the load still brings is heard before the student types: the field's own
     # presentation is its last part.
     spoken = orca_log.spoken(loading)
@@ -536,7 +538,7 @@ def session(desktop, engine, site, arrivals, orca_log):
         wanted = arrival['lines'] + (RUN_ENDED + [RESTART_BUTTON] if index + 1 == len(PLAN)
                                      else [])
         orca_log.wait_for(step, lambda s: count(s, line) > 0 and
-                          all(in_order(s, [text]) for text in wanted), STEP_TIMEOUT, name)
+                          all(in_order(s, [text]) for text in wanted), STEP_TIMEOUT)
         spoken = orca_log.spoken(step)
         print(f'  {name}:', flush=True)
         show(spoken)
@@ -564,7 +566,7 @@ def session(desktop, engine, site, arrivals, orca_log):
     for _ in range(arrivals[0]['height'] + 2):
         before = orca_log.mark()
         keys(desktop, 'Down')
-        if not orca_log.wait_for(before, lambda spoken: spoken, LINE_TIMEOUT, 'a line'):
+        if not orca_log.wait_for(before, lambda spoken: spoken, LINE_TIMEOUT):
             read.append('(nothing)')
             break
         read += [u.text for u in orca_log.spoken(before)]
