@@ -13,7 +13,12 @@
   const runState = document.getElementById('run-state');
   const loading = document.getElementById('loading');
 
-  document.documentElement.classList.add('scripted');
+  // The field is the document's autofocus, which the browser applies at its next rendering;
+  // focused here too, it has the focus before the document has loaded, whatever came first,
+  // and a screen reader finds it there when it starts reading the page.
+  if (document.activeElement === null || document.activeElement === document.body) {
+    field.focus({preventScroll: true});
+  }
 
   // New output keeps the field and the buttons in view, unless the reader has scrolled back:
   // whether the field was in view is known from the last frame drawn, and the page scrolls at
