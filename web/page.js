@@ -13,9 +13,9 @@
   const runState = document.getElementById('run-state');
   const loading = document.getElementById('loading');
 
-  // The field is the document's autofocus, which the browser applies at its next rendering;
-  // focused here too, it has the focus before the document has loaded, whatever came first,
-  // and a screen reader finds it there when it starts reading the page.
+  // The field has the focus before the document has loaded (this script runs before that
+  // ends), so a screen reader finds it there when it starts reading the page. The page stays
+  // at its top, as the autofocus attribute would not leave it on a phone.
   if (document.activeElement === null || document.activeElement === document.body) {
     field.focus({preventScroll: true});
   }
