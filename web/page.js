@@ -56,8 +56,8 @@
 
   let run = null;
 
-  /// The program starts once the document has loaded: the log then grows when a screen reader
-  /// has taken in the page, whose loading it does not announce.
+  /// The program starts once the document has loaded. A screen reader passes over what changes
+  /// while a document loads; the opening screen comes after, so it is announced in every run.
   function whenLoaded(then) {
     if (document.readyState === 'complete') {
       then();
