@@ -58,7 +58,7 @@ const median = (values) => {
 
 const server = await serveSite(site);
 try {
-  for (const [engine, launch] of [['Chromium', launchChromium], ['Firefox', launchFirefox]].filter(([name]) => !process.env.ONLY || name === process.env.ONLY)) {
+  for (const [engine, launch] of [['Chromium', launchChromium], ['Firefox', launchFirefox]]) {
     const browser = await launch();
     try {
       const page = await browser.browser.newPage();

@@ -13,7 +13,12 @@
   const runState = document.getElementById('run-state');
   const loading = document.getElementById('loading');
 
-  document.documentElement.classList.add('scripted');
+  // The field has the focus before the document has loaded (this script runs before that
+  // ends), so a screen reader finds it there when it starts reading the page. The page stays
+  // at its top, as the autofocus attribute would not leave it on a phone.
+  if (document.activeElement === null || document.activeElement === document.body) {
+    field.focus({preventScroll: true});
+  }
 
   // New output keeps the field and the buttons in view, unless the reader has scrolled back:
   // whether the field was in view is known from the last frame drawn, and the page scrolls at
@@ -51,8 +56,8 @@
 
   let run = null;
 
-  /// The program starts once the document has loaded: the log then grows when a screen reader
-  /// has taken in the page, whose loading it does not announce.
+  /// The program starts once the document has loaded. A screen reader passes over what changes
+  /// while a document loads; the opening screen comes after, so it is announced in every run.
   function whenLoaded(then) {
     if (document.readyState === 'complete') {
       then();

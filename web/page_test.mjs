@@ -7,6 +7,8 @@
 //
 // THERMOCHECK_BROWSER   chromium (default), firefox or webkit (webkit needs a display)
 // THERMOCHECK_SITE      the site folder (default: build-web/site)
+// THERMOCHECK_NODE_FORM the command-line form whose transcript the page's must be (default:
+//                       thermocheck.js beside the site folder)
 // THERMOCHECK_VERSION   the project version, which names the service worker's cache
 //                       (default: the one of CMakeLists.txt)
 // and the browser settings of browsers.mjs.
