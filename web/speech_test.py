@@ -478,7 +478,8 @@ def check_window(checks, spoken, arrival, earlier, name):
     """One arrival heard: each of its lines once and in order, the typed line's echo once,
     nothing of the earlier transcript, no blank."""
     lines = arrival['lines']
-    checks.check(in_order(spoken, lines), f'{name}: heard, in order: {" / ".join(lines)}')
+    shown = ([arrival['echo']] if arrival['echo'] is not None else []) + lines
+    checks.check(in_order(spoken, shown), f'{name}: heard, in order: {" / ".join(shown)}')
     twice = [line for line in set(lines) if count(spoken, line) > lines.count(line)]
     if arrival['echo'] is not None:
         echoes = count(spoken, arrival['echo'])
