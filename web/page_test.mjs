@@ -459,9 +459,9 @@ if (engine === 'chromium') {
         const log = document.getElementById('transcript');
         const range = document.createRange();
         // The title, a line of 52 characters that does not wrap at this width.
-        const title = [...log.querySelectorAll('div')].find(
+        const title = [...log.querySelectorAll('span')].find(
             (line) => line.firstChild?.nodeValue?.includes('ПРОГРАММА ДЛЯ')).firstChild;
-        const characters = title.length;
+        const characters = title.length - 1;  // without the line end
         range.setStart(title, 0);
         range.setEnd(title, characters);
         const style = getComputedStyle(log);
@@ -514,8 +514,9 @@ if (engine === 'chromium') {
            while (node !== undefined && node !== logs[0]) node = byId.get(node.parentId);
            return node === logs[0];
          };
+         // The texts but the line breaks.
          const texts = nodes.filter((node) => node.role?.value === 'StaticText' && inLog(node))
-                           .map((node) => node.name.value);
+                           .map((node) => node.name.value).filter((text) => text !== '\n');
          // One line a text, none blank: what browse mode reads, line by line.
          assert.deepEqual(texts.filter((text) => text.trim() === '' ||
                                                  text.trimEnd().includes('\n')), []);

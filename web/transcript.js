@@ -2,10 +2,11 @@
 // log element, as a terminal would show it. Each arrival (what the program writes in one go,
 // between two reads, or one echo) is appended as an element of its own and nothing already
 // shown is changed, so that a screen reader announces each arrival once, alone and whole. Inside
-// an arrival each line is an element of its own, so that a screen reader's browse mode reads the
-// transcript line by line. Blank lines show but are hidden from assistive technology: they are
-// spacing, never to be read out one by one. The run-time error reports, which are English, are
-// marked so.
+// an arrival, a block, each line is an inline element of its own holding its line end, so that a
+// screen reader's browse mode reads the transcript line by line (as blocks, the lines of one
+// arrival would be announced one by one, out of order, or only the last of them). Blank lines
+// show but are hidden from assistive technology: they are spacing, never to be read out one by
+// one. The run-time error reports, which are English, are marked so.
 'use strict';
 
 class Transcript {
@@ -83,7 +84,7 @@ class Transcript {
       if (english && group?.lang === 'en') {
         group.append(line.element);
       } else if (english) {
-        const report = document.createElement('div');
+        const report = document.createElement('span');
         report.lang = 'en';
         report.append(line.element);
         arrival.append(report);
@@ -97,30 +98,18 @@ class Transcript {
       const language = stream === Transcript.kStandardError ? 'en' : 'ru';
       for (const part of text.split(/(?<=\n)/)) {
         if (line === null) {
-          line = {element: document.createElement('div'), language, continued: this.lineOpen};
+          line = {element: document.createElement('span'), language, continued: this.lineOpen};
           this.lineOpen = false;
         }
-        const ended = part.endsWith('\n');
-        const text = ended ? part.slice(0, -1) : part;
-        if (text === '') {
-          // nothing but the line end
-        } else if (language === line.language) {
-          line.element.append(text);
+        if (language === line.language) {
+          line.element.append(part);
         } else {
           const span = document.createElement('span');
           span.lang = language;
-          span.textContent = text;
+          span.textContent = part;
           line.element.append(span);
         }
-        if (ended) {
-          // The line end is kept in the text but not given to assistive technology, which
-          // would read it as one more, empty, line.
-          const end = document.createElement('span');
-          end.setAttribute('aria-hidden', 'true');
-          end.textContent = '\n';
-          line.element.append(end);
-          finish();
-        }
+        if (part.endsWith('\n')) finish();
       }
     }
     if (line !== null) {
