@@ -581,10 +581,10 @@ def session(desktop, engine, site, arrivals, orca_log):
     opening = [line.rstrip('.') for line in opening]
     missing = [line for line in opening if line not in lines_read]
     in_place = [text for text in lines_read if text in opening] == opening
+    detail = (f' ({len(missing)} of {len(opening)} lines never said alone, first «{missing[0]}»)'
+              if missing else '' if in_place else ' (out of order)')
     checks.check(not missing and in_place,
-                 'browse mode: the opening screen read line by line' +
-                 (f' ({len(missing)} of {len(opening)} lines never said alone, first «{missing[0]}»)'
-                  if missing else '' if in_place else ' (out of order)'))
+                 'browse mode: the opening screen read line by line' + detail)
     return checks
 
 
