@@ -73,10 +73,11 @@
     const thisRun = new Run(transcript, (ending) => {
       if (run !== thisRun) return;
       // The focus goes to «Начать заново» before anything it leaves changes, so that nothing
-      // is announced but the button.
+      // is announced but the button. The field is made read-only, not disabled: a screen reader
+      // in Firefox announces a field that is disabled again, even once the focus has left it.
       restartButton.hidden = false;
       restartButton.focus();
-      field.disabled = true;
+      field.readOnly = true;
       endInputButton.hidden = true;
       interruptButton.hidden = true;
       runState.textContent = describe(ending);
@@ -127,7 +128,7 @@
   interruptButton.addEventListener('click', () => run.interrupt(takeLine()));
   restartButton.addEventListener('click', () => {
     field.value = '';
-    field.disabled = false;
+    field.readOnly = false;
     endInputButton.hidden = false;
     interruptButton.hidden = false;
     field.focus();

@@ -596,18 +596,20 @@ if (engine === 'chromium') {
          await fresh.page.close();
        });
 
-    it('ends quietly: the focus moves once, to «Начать заново», before the field is disabled',
+    it('ends quietly: the focus moves once, to «Начать заново», and the field becomes read-only',
        async () => {
          await openPage();
          await tab.page.evaluate(() => {
            window.focusMoves = [];
            document.addEventListener('focusin', ({target}) => window.focusMoves.push(
-               [target.id, document.getElementById('line').disabled]));
+               [target.id, document.getElementById('line').readOnly]));
          });
          await line('abc').act(tab);
          await waitFor(() => tab.state(), (state) => state.ended, 'the end');
          assert.deepEqual(await tab.page.evaluate(() => window.focusMoves), [['restart', false]]);
-         assert.equal(await tab.page.$eval('#line', (field) => field.disabled), true);
+         assert.deepEqual(
+             await tab.page.$eval('#line', (field) => [field.readOnly, field.disabled]),
+             [true, false]);
          await tab.click('restart');
          await opened(tab);
          assert.deepEqual(await tab.page.evaluate(() => window.focusMoves),
