@@ -56,6 +56,16 @@
 
   let run = null;
 
+  /// Runs `then` in a task after the next frame has been drawn (at once in a tab out of view,
+  /// which draws no frames).
+  function afterNextFrame(then) {
+    if (document.hidden) {
+      then();
+    } else {
+      requestAnimationFrame(() => setTimeout(then));
+    }
+  }
+
   /// The program starts once the document has loaded. A screen reader passes over what changes
   /// while a document loads; the opening screen comes after, so it is announced in every run.
   function whenLoaded(then) {
@@ -70,17 +80,20 @@
     transcript.clear();
     loading.hidden = false;
     runState.textContent = '';
-    const thisRun = new Run(transcript, (ending) => {
+    const thisRun = new Run(transcript, (ending) => afterNextFrame(() => {
       if (run !== thisRun) return;
       // The focus goes to «Начать заново» before anything it leaves changes, so that nothing
-      // is announced but the button.
+      // is announced but the button. The field is made read-only, not disabled: a screen reader
+      // in Firefox announces a field that is disabled again, even once the focus has left it.
+      // All this comes a frame after the last line left the field: given the field's change and
+      // the focus's in one frame, Firefox's screen reader goes back to the field.
       restartButton.hidden = false;
       restartButton.focus();
-      field.disabled = true;
+      field.readOnly = true;
       endInputButton.hidden = true;
       interruptButton.hidden = true;
       runState.textContent = describe(ending);
-    });
+    }));
     run = thisRun;
     const fail = (error) => thisRun.end({failed: String(error)});
     whenLoaded(() => {
@@ -127,7 +140,7 @@
   interruptButton.addEventListener('click', () => run.interrupt(takeLine()));
   restartButton.addEventListener('click', () => {
     field.value = '';
-    field.disabled = false;
+    field.readOnly = false;
     endInputButton.hidden = false;
     interruptButton.hidden = false;
     field.focus();

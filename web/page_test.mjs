@@ -34,7 +34,8 @@ const version = process.env.THERMOCHECK_VERSION ||
 // The transcript the page must show is the node form's at a terminal, given the same keys: the
 // same program, built from the same sources, held to the golden transcripts. It runs in a
 // pseudo-terminal (util-linux's script), whose echo of the typed keys is the terminal's part.
-const nodeForm = resolve(process.env.THERMOCHECK_NODE_FORM || join(dirname(site), 'thermocheck.js'));
+const nodeForm =
+    resolve(process.env.THERMOCHECK_NODE_FORM || join(dirname(site), 'thermocheck.js'));
 const kReport = 'run-time error';
 // The texts that tell prompts and verdicts apart, as the program writes them.
 const kAnswerPrompt = ' Введите ответ задачи\n';
@@ -206,12 +207,15 @@ async function nodeFormScreen(acts, arrivals) {
 // Each case runs from a fresh opening screen to the end of the run; the transcript must be the
 // node form's, and `shows` what the case is about. The notice below the buttons says how the run
 // ended and never repeats the report, which the log has just given.
-const kEndedByReport = /^Работа завершена сообщением об ошибке, оно в протоколе выше\. Код завершения 1\.$/;
+const kEndedByReport =
+    /^Работа завершена сообщением об ошибке, оно в протоколе выше\. Код завершения 1\.$/;
 const kDialogues = [
   {
     name: 'answers typed at a keyboard are judged, and 0 stops the program',
     acts: [line('15'), line('3.37'), line('15'), line('3.6'), line('0')],
-    shows: /^15\n[^]*Введите ответ задачи[^]*3\.37\n[^]* Ответ правильный\n[^]*15\n[^]*3\.6\n[^]* Ответ неправильный\n[^]*0\nStop - Program terminated\.\n$/,
+    shows: new RegExp('^15\n[^]*Введите ответ задачи[^]*3\\.37\n[^]* Ответ правильный\n[^]*' +
+                      '15\n[^]*3\\.6\n[^]* Ответ неправильный\n[^]*' +
+                      '0\nStop - Program terminated\\.\n$'),
     notice: /^Работа завершена\. Код завершения 0\.$/,
   },
   {
@@ -273,7 +277,7 @@ describe(`the page in ${engine}`, () => {
     await server?.close();
   });
 
-  it('runs the dialogue and the ending buttons as the node form does; «Начать заново» starts afresh',
+  it('runs the dialogue and the ending buttons as the node form does; «Начать заново» starts anew',
      async (t) => {
        const tab = await browser.tab();
        const start = performance.now();
@@ -596,18 +600,20 @@ if (engine === 'chromium') {
          await fresh.page.close();
        });
 
-    it('ends quietly: the focus moves once, to «Начать заново», before the field is disabled',
+    it('ends quietly: the focus moves once, to «Начать заново», and the field becomes read-only',
        async () => {
          await openPage();
          await tab.page.evaluate(() => {
            window.focusMoves = [];
            document.addEventListener('focusin', ({target}) => window.focusMoves.push(
-               [target.id, document.getElementById('line').disabled]));
+               [target.id, document.getElementById('line').readOnly]));
          });
          await line('abc').act(tab);
          await waitFor(() => tab.state(), (state) => state.ended, 'the end');
          assert.deepEqual(await tab.page.evaluate(() => window.focusMoves), [['restart', false]]);
-         assert.equal(await tab.page.$eval('#line', (field) => field.disabled), true);
+         assert.deepEqual(
+             await tab.page.$eval('#line', (field) => [field.readOnly, field.disabled]),
+             [true, false]);
          await tab.click('restart');
          await opened(tab);
          assert.deepEqual(await tab.page.evaluate(() => window.focusMoves),
