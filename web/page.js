@@ -11,59 +11,99 @@
   const restartButton = document.getElementById('restart');
   const saveButton = document.getElementById('save');
   const runState = document.getElementById('run-state');
+  const loading = document.getElementById('loading');
 
-  document.documentElement.classList.add('scripted');
+  // The field has the focus before the document has loaded (this script runs before that
+  // ends), so a screen reader finds it there when it starts reading the page. The page stays
+  // at its top, as the autofocus attribute would not leave it on a phone.
+  if (document.activeElement === null || document.activeElement === document.body) {
+    field.focus({preventScroll: true});
+  }
 
-  // New output keeps the field and the buttons in view, unless the reader has scrolled back.
-  const transcript = new Transcript(document.getElementById('transcript'), (following) => {
-    if (controls.hidden) {
-      // The opening screen: the page stays at its top, and typing goes to the field.
-      controls.hidden = false;
-      field.focus({preventScroll: true});
+  // New output keeps the field and the buttons in view, unless the reader has scrolled back:
+  // whether the field was in view is known from the last frame drawn, and the page scrolls at
+  // the next one, so that no line makes the browser lay out the page at once.
+  let following = true;
+  new IntersectionObserver(([entry]) => {
+    following = entry.isIntersecting;
+  }, {rootMargin: '0px 0px 16px 0px'}).observe(controls);
+  let scrollPending = false;
+  let opened = false;
+  const transcript = new Transcript(document.getElementById('transcript'), () => {
+    loading.hidden = true;
+    // The opening screen: the page stays at its top, as it was read.
+    if (!opened) {
+      opened = true;
       return;
     }
-    if (following) controls.scrollIntoView({block: 'nearest'});
+    if (!following || scrollPending) return;
+    scrollPending = true;
+    requestAnimationFrame(() => {
+      scrollPending = false;
+      controls.scrollIntoView({block: 'nearest'});
+    });
   });
 
-  /// The notice below the buttons: how the run ended.
+  /// The notice below the buttons: how the run ended, without saying again what the log
+  /// has just said.
   function describe(ending) {
     if (ending.failed) return 'Программу не удалось запустить: ' + ending.failed;
     if (ending.interrupted) return 'Работа прервана, без сообщения об ошибке, как в терминале.';
-    const report = ending.report.trim().split(/\r\n/).join(' ');
-    if (report === '') {
-      return `Работа завершена: Stop - Program terminated. Код завершения ${ending.status}.`;
-    }
-    return `Работа завершена сообщением об ошибке: ${report}. Код завершения ${ending.status}.`;
+    if (ending.report.trim() === '') return `Работа завершена. Код завершения ${ending.status}.`;
+    return 'Работа завершена сообщением об ошибке, оно в протоколе выше. ' +
+        `Код завершения ${ending.status}.`;
   }
 
   let run = null;
 
-  function showRunning(running) {
-    field.disabled = !running;
-    endInputButton.hidden = !running;
-    interruptButton.hidden = !running;
-    restartButton.hidden = running;
+  /// Runs `then` in a task after the next frame has been drawn (at once in a tab out of view,
+  /// which draws no frames).
+  function afterNextFrame(then) {
+    if (document.hidden) {
+      then();
+    } else {
+      requestAnimationFrame(() => setTimeout(then));
+    }
+  }
+
+  /// The program starts once the document has loaded. A screen reader passes over what changes
+  /// while a document loads; the opening screen comes after, so it is announced in every run.
+  function whenLoaded(then) {
+    if (document.readyState === 'complete') {
+      then();
+    } else {
+      window.addEventListener('load', then, {once: true});
+    }
   }
 
   function start() {
     transcript.clear();
-    field.value = '';
-    showRunning(true);
-    runState.textContent = 'Программа работает.';
-    const thisRun = new Run(transcript, (ending) => {
+    loading.hidden = false;
+    runState.textContent = '';
+    const thisRun = new Run(transcript, (ending) => afterNextFrame(() => {
       if (run !== thisRun) return;
-      controls.hidden = false;
-      showRunning(false);
-      runState.textContent = describe(ending);
+      // The focus goes to «Начать заново» before anything it leaves changes, so that nothing
+      // is announced but the button. The field is made read-only, not disabled: a screen reader
+      // in Firefox announces a field that is disabled again, even once the focus has left it.
+      // All this comes a frame after the last line left the field: given the field's change and
+      // the focus's in one frame, Firefox's screen reader goes back to the field.
+      restartButton.hidden = false;
       restartButton.focus();
-    });
+      field.readOnly = true;
+      endInputButton.hidden = true;
+      interruptButton.hidden = true;
+      runState.textContent = describe(ending);
+    }));
     run = thisRun;
     const fail = (error) => thisRun.end({failed: String(error)});
-    try {
-      createThermocheck({arguments: ['--utf-8'], terminal: thisRun, onAbort: fail}).catch(fail);
-    } catch (error) {
-      fail(error);  // the module did not load
-    }
+    whenLoaded(() => {
+      if (thisRun.ended) return;
+      try {
+        createThermocheck({arguments: ['--utf-8'], terminal: thisRun, onAbort: fail}).catch(fail);
+      } catch (error) {
+        fail(error);  // the module did not load
+      }
+    });
   }
 
   /// The field's text, which leaves the field as the terminal's line does.
@@ -99,8 +139,13 @@
   });
   interruptButton.addEventListener('click', () => run.interrupt(takeLine()));
   restartButton.addEventListener('click', () => {
-    start();
+    field.value = '';
+    field.readOnly = false;
+    endInputButton.hidden = false;
+    interruptButton.hidden = false;
     field.focus();
+    restartButton.hidden = true;
+    start();
   });
 
   saveButton.addEventListener('click', () => {

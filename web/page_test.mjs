@@ -7,11 +7,14 @@
 //
 // THERMOCHECK_BROWSER   chromium (default), firefox or webkit (webkit needs a display)
 // THERMOCHECK_SITE      the site folder (default: build-web/site)
+// THERMOCHECK_NODE_FORM the command-line form whose transcript the page's must be (default:
+//                       thermocheck.js beside the site folder)
 // THERMOCHECK_VERSION   the project version, which names the service worker's cache
 //                       (default: the one of CMakeLists.txt)
 // and the browser settings of browsers.mjs.
 
 import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
@@ -28,15 +31,15 @@ const site = resolve(process.env.THERMOCHECK_SITE || join(sourceDir, 'build-web/
 const version = process.env.THERMOCHECK_VERSION ||
     readFileSync(join(sourceDir, 'CMakeLists.txt'), 'utf8').match(/\bVERSION (\d+\.\d+\.\d+)/)[1];
 
-// The dialogue's texts, as the program writes them (blank records are lines of blanks).
-const blanks = (count) => ' '.repeat(count) + '\n';
-const kTitle = ' ПРОГРАММА ДЛЯ КОНТРОЛЯ ПРАВИЛЬНОСТИ РЕШЕНИЯ ЗАДАЧ\n';
-const kNumberPrompt =
-    blanks(21) + ' Введите номер задачи\n или 0 для завершения работы с программой\n' + blanks(22);
-const kAnswerPrompt = blanks(21) + ' Введите ответ задачи\n' + blanks(25);
-const verdict = (right) => blanks(25) + (right ? ' Ответ правильный\n' : ' Ответ неправильный\n');
-const report = (code, text) => `\nrun-time error ${code}: READ(CON)\n- ${text}\n`;
-const kEndOfFile = report('F6501', 'end of file encountered');
+// The transcript the page must show is the node form's at a terminal, given the same keys: the
+// same program, built from the same sources, held to the golden transcripts. It runs in a
+// pseudo-terminal (util-linux's script), whose echo of the typed keys is the terminal's part.
+const nodeForm =
+    resolve(process.env.THERMOCHECK_NODE_FORM || join(dirname(site), 'thermocheck.js'));
+const kReport = 'run-time error';
+// The texts that tell prompts and verdicts apart, as the program writes them.
+const kAnswerPrompt = ' Введите ответ задачи\n';
+const kRight = ' Ответ правильный\n';
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -57,9 +60,12 @@ function pageState() {
   const byId = (id) => document.getElementById(id);
   return {
     transcript: byId('transcript').textContent,
+    // Each arrival, in the order it came (the log holds groups of them).
+    arrivals: [...byId('transcript').querySelectorAll(':scope > * > *')].map(
+        (arrival) => arrival.textContent),
     runState: byId('run-state').textContent,
     ended: !byId('restart').hidden,
-    ready: !byId('controls').hidden,
+    ready: byId('loading').hidden,
     focused: document.activeElement?.id ?? '',
   };
 }
@@ -123,72 +129,137 @@ async function launch() {
 
 async function opened(tab) {
   return waitFor(() => tab.state(), (state) => state.ready && state.focused === 'line' &&
-                     !state.ended && state.transcript.endsWith(kNumberPrompt),
+                     !state.ended && state.arrivals.length === 1 &&
+                     state.transcript.includes('или 0 для завершения работы с программой'),
                  'the opening screen with the field focused');
 }
 
-// The acts of the dialogue table.
-const line = (text) => async (tab) => {
-  await tab.type(text);
-  await tab.enter();
-};
-const typed = (text) => (tab) => tab.type(text);
-const control = (letter) => (tab) => tab.control(letter);
-const click = (id) => (tab) => tab.click(id);
+/// Waits for `count` more arrivals than `before` had; resolves to the state.
+function arrived(tab, before, count = 2) {
+  return waitFor(() => tab.state(), (state) => state.arrivals.length >= before.arrivals.length +
+                     count, `${count} arrivals after ${before.arrivals.length}`);
+}
 
-// Each case runs from a fresh opening screen to the end of the run: what follows the opening
-// screen in the transcript, and the notice below the buttons.
+// The acts of the dialogue table: what is done on the page, and the same keys at a terminal
+// with what the terminal echoes (none for the end-of-input key).
+const line = (text) => ({
+  act: async (tab) => {
+    await tab.type(text);
+    await tab.enter();
+  },
+  keys: text + '\n',
+  echo: text + '\n',
+});
+const control = (letter) => ({
+  act: (tab) => tab.control(letter),
+  keys: letter === 'd' ? '\x04' : '\x03',
+  echo: letter === 'd' ? null : '^C',
+});
+/// Text typed, then a button: «Конец ввода» (the text without a line end, then the end of the
+/// input: the key twice at a terminal) or «Прервать».
+const typedThen = (text, id) => ({
+  act: async (tab) => {
+    if (text !== '') await tab.type(text);
+    await tab.click(id);
+  },
+  // At a terminal the interrupt key throws away what is not yet shown: it comes after the echo.
+  keys: id === 'interrupt' ? [text, '\x03'] : text + (text === '' ? '' : '\x04') + '\x04',
+  echo: id === 'interrupt' ? text + '^C' : text === '' ? null : text,
+});
+
+/// The node form's screen at a terminal for the same acts, line ends as the page shows them.
+/// Each act's keys go to the terminal once the program has written what the page showed before
+/// that act's echo, as a student types once the prompt is there; `arrivals` are the page's.
+async function nodeFormScreen(acts, arrivals) {
+  const terminal = spawn('script', ['-qfec', `exec ${process.execPath} ${nodeForm} --utf-8`,
+                                    '/dev/null'], {stdio: ['pipe', 'pipe', 'inherit']});
+  let screen = '';
+  terminal.stdout.setEncoding('utf8');
+  terminal.stdout.on('data', (text) => {
+    screen += text;
+  });
+  const ended = new Promise((done) => terminal.on('close', done));
+  const shown = () => screen.replace(/\r+\n/g, '\n');
+  try {
+    let next = 1;  // the arrival after the opening screen
+    let before = arrivals[0].length;
+    for (const {keys, echo} of acts) {
+      if (echo !== null) {
+        const index = arrivals.indexOf(echo, next);
+        assert.notEqual(index, -1, `the echo ${JSON.stringify(echo)} an arrival of its own`);
+        before = arrivals.slice(0, index).join('').length;
+        next = index + 1;
+      }
+      for (const piece of [keys].flat()) {
+        await waitFor(() => shown(), (text) => text.length >= before,
+                      'the node form at the same point', 20000);
+        terminal.stdin.write(piece);
+        before += piece.length;  // the echo of a piece that the next one waits for
+      }
+    }
+    await Promise.race([ended, sleep(20000)]);
+    return shown();
+  } finally {
+    terminal.kill();
+  }
+}
+
+// Each case runs from a fresh opening screen to the end of the run; the transcript must be the
+// node form's, and `shows` what the case is about. The notice below the buttons says how the run
+// ended and never repeats the report, which the log has just given.
+const kEndedByReport =
+    /^Работа завершена сообщением об ошибке, оно в протоколе выше\. Код завершения 1\.$/;
 const kDialogues = [
   {
     name: 'answers typed at a keyboard are judged, and 0 stops the program',
     acts: [line('15'), line('3.37'), line('15'), line('3.6'), line('0')],
-    shown: '15\n' + kAnswerPrompt + '3.37\n' + verdict(true) + kNumberPrompt + '15\n' +
-        kAnswerPrompt + '3.6\n' + verdict(false) + kNumberPrompt + '0\n' +
-        'Stop - Program terminated.\n',
-    notice: /^Работа завершена: Stop - Program terminated\. Код завершения 0\.$/,
+    shows: new RegExp('^15\n[^]*Введите ответ задачи[^]*3\\.37\n[^]* Ответ правильный\n[^]*' +
+                      '15\n[^]*3\\.6\n[^]* Ответ неправильный\n[^]*' +
+                      '0\nStop - Program terminated\\.\n$'),
+    notice: /^Работа завершена\. Код завершения 0\.$/,
   },
   {
     name: '«Конец ввода» at the number prompt is the end of the input',
-    acts: [click('end-input')],
-    shown: kEndOfFile + '\n',
-    notice: /F6501: READ\(CON\) - end of file encountered\. Код завершения 1\.$/,
+    acts: [typedThen('', 'end-input')],
+    shows: /^\nrun-time error F6501: READ\(CON\)\n- end of file encountered\n/,
+    notice: kEndedByReport,
   },
   {
     name: 'Ctrl-D in the empty field is the end of the input',
     acts: [control('d')],
-    shown: kEndOfFile + '\n',
-    notice: /F6501.*Код завершения 1\.$/,
+    shows: /F6501/,
+    notice: kEndedByReport,
   },
   {
     name: '«Конец ввода» after typed text sends it without a line end, then ends the input',
-    acts: [line('15'), typed('3.36'), click('end-input')],
-    shown: '15\n' + kAnswerPrompt + '3.36' + verdict(true) + kNumberPrompt + kEndOfFile + '\n',
-    notice: /F6501.*Код завершения 1\.$/,
+    acts: [line('15'), typedThen('3.36', 'end-input')],
+    shows: /3\.36 +\n Ответ правильный\n[^]*F6501/,
+    notice: kEndedByReport,
   },
   {
     name: '«Прервать» ends the run at once with no report',
-    acts: [line('15'), typed('3.3'), click('interrupt')],
-    shown: '15\n' + kAnswerPrompt + '3.3^C',
+    acts: [line('15'), typedThen('3.3', 'interrupt')],
+    shows: /Введите ответ задачи\n +\n3\.3\^C$/,
     notice: /^Работа прервана/,
   },
   {
     name: 'Ctrl-C with nothing selected is the interrupt',
     acts: [line('15'), control('c')],
-    shown: '15\n' + kAnswerPrompt + '^C',
+    shows: /Введите ответ задачи\n +\n\^C$/,
     notice: /^Работа прервана/,
   },
   {
     // Each Cyrillic letter is two bytes of UTF-8 but one character of the program's line.
     name: 'a line of 131 characters is read whole',
     acts: [line('ж'.repeat(131))],
-    shown: 'ж'.repeat(131) + '\n' + report('F6101', 'invalid INTEGER'),
-    notice: /F6101.*Код завершения 1\.$/,
+    shows: /F6101: READ\(CON\)\n- invalid INTEGER\n/,
+    notice: kEndedByReport,
   },
   {
     name: 'a line of 132 characters overflows the terminal buffer',
     acts: [line('ж'.repeat(132))],
-    shown: 'ж'.repeat(132) + '\n' + report('F6407', 'terminal buffer overflow') + '\n',
-    notice: /F6407.*Код завершения 1\.$/,
+    shows: /F6407: READ\(CON\)\n- terminal buffer overflow\n/,
+    notice: kEndedByReport,
   },
 ];
 
@@ -206,29 +277,32 @@ describe(`the page in ${engine}`, () => {
     await server?.close();
   });
 
-  it('runs the dialogue and the ending buttons; «Начать заново» starts afresh', async (t) => {
-    const tab = await browser.tab();
-    const start = performance.now();
-    await tab.open(server.url);
-    const {transcript: opening} = await opened(tab);
-    t.diagnostic(`opening screen ${Math.round(performance.now() - start)} ms after navigation`);
-    assert.ok(opening.startsWith(blanks(21) + kTitle), opening);
-    assert.ok(opening.endsWith(kNumberPrompt), opening);
-    for (const [index, dialogue] of kDialogues.entries()) {
-      if (index > 0) {
-        await tab.click('restart');
-        const restarted = await opened(tab);
-        assert.equal(restarted.transcript, opening, `a new run before «${dialogue.name}»`);
-        assert.equal(restarted.ended, false);
-      }
-      for (const act of dialogue.acts) await act(tab);
-      const state = await waitFor(() => tab.state(), (state) => state.ended,
-                                  `the end of «${dialogue.name}»`);
-      assert.equal(state.transcript, opening + dialogue.shown, dialogue.name);
-      assert.match(state.runState, dialogue.notice, dialogue.name);
-      assert.equal(state.focused, 'restart', dialogue.name);
-    }
-  });
+  it('runs the dialogue and the ending buttons as the node form does; «Начать заново» starts anew',
+     async (t) => {
+       const tab = await browser.tab();
+       const start = performance.now();
+       await tab.open(server.url);
+       const {transcript: opening} = await opened(tab);
+       t.diagnostic(`opening screen ${Math.round(performance.now() - start)} ms after navigation`);
+       assert.match(opening, /^ +\n ПРОГРАММА ДЛЯ КОНТРОЛЯ ПРАВИЛЬНОСТИ РЕШЕНИЯ ЗАДАЧ\n/);
+       for (const [index, dialogue] of kDialogues.entries()) {
+         if (index > 0) {
+           await tab.click('restart');
+           const restarted = await opened(tab);
+           assert.equal(restarted.transcript, opening, `a new run before «${dialogue.name}»`);
+           assert.equal(restarted.ended, false);
+         }
+         for (const {act} of dialogue.acts) await act(tab);
+         const state = await waitFor(() => tab.state(), (state) => state.ended,
+                                     `the end of «${dialogue.name}»`);
+         assert.equal(state.transcript, await nodeFormScreen(dialogue.acts, state.arrivals),
+                      dialogue.name);
+         assert.match(state.transcript.slice(opening.length), dialogue.shows, dialogue.name);
+         assert.match(state.runState, dialogue.notice, dialogue.name);
+         assert.ok(!state.runState.includes(kReport), dialogue.name);
+         assert.equal(state.focused, 'restart', dialogue.name);
+       }
+     });
 
   it('asked for no file that the site lacks', () => {
     assert.ok(server.requests.length > 0);
@@ -279,9 +353,11 @@ if (engine === 'chromium') {
       return opened(tab);
     }
 
-    async function transcriptShows(text) {
-      return waitFor(() => tab.state(), (state) => state.transcript.endsWith(text),
-                     `the transcript ending «${text}»`);
+    /// Waits for `echo` to be followed by an arrival holding `text`.
+    async function answered(echo, text) {
+      return waitFor(() => tab.state(), ({arrivals}) => arrivals.at(-2) === echo &&
+                         arrivals.at(-1).includes(text),
+                     `«${text}» after ${JSON.stringify(echo)}`);
     }
 
     /// Types as Chrome on Android does: each piece a key-down of code 229 and inserted text.
@@ -315,9 +391,9 @@ if (engine === 'chromium') {
       for (const typing of kPhoneTyping) {
         for (const [problem, answer] of kRightAnswers) {
           await phoneType(typing.pieces(problem), typing.pause);
-          await transcriptShows(`${problem}\n${kAnswerPrompt}`);
+          await answered(`${problem}\n`, kAnswerPrompt);
           await phoneType(typing.pieces(answer), typing.pause);
-          await transcriptShows(`${answer}\n${verdict(true)}${kNumberPrompt}`);
+          await answered(`${answer}\n`, kRight);
         }
       }
     });
@@ -369,14 +445,14 @@ if (engine === 'chromium') {
         assert.ok(opening.scrollWidth <= opening.width, `${name}: ${opening.scrollWidth} px wide`);
         assert.ok(opening.longest.length > 1, `${name}: the longest line wraps`);
         assert.ok(opening.longest.every((box) => inWindow(box, opening)), name);
-        await line('15')(tab);
-        await line('3.36')(tab);
-        await transcriptShows(verdict(true) + kNumberPrompt);
-        const answered = await layout();
-        assert.ok(answered.scrollWidth <= answered.width, name);
-        assert.ok(answered.last.length > 0 &&
-                  answered.last.every((box) => inWindow(box, answered, true)),
-                  `${name}: the prompt at ${JSON.stringify(answered.last)}`);
+        await line('15').act(tab);
+        await line('3.36').act(tab);
+        await answered('3.36\n', kRight);
+        // The page follows the output at the next frame.
+        const after = await waitFor(layout, (after) => after.last.length > 0 &&
+                                        after.last.every((box) => inWindow(box, after, true)),
+                                    `${name}: the prompt in view`);
+        assert.ok(after.scrollWidth <= after.width, name);
         await tab.page.close();
       }
     });
@@ -386,56 +462,163 @@ if (engine === 'chromium') {
       const columns = await tab.page.evaluate(() => {
         const log = document.getElementById('transcript');
         const range = document.createRange();
-        const text = log.querySelector('span').firstChild;
-        range.setStart(text, 1);
-        range.setEnd(text, 81);
+        // The title, a line of 52 characters that does not wrap at this width.
+        const title = [...log.querySelectorAll('span')].find(
+            (line) => line.firstChild?.nodeValue?.includes('ПРОГРАММА ДЛЯ')).firstChild;
+        const characters = title.length - 1;  // without the line end
+        range.setStart(title, 0);
+        range.setEnd(title, characters);
         const style = getComputedStyle(log);
         const width = log.clientWidth - parseFloat(style.paddingLeft) -
             parseFloat(style.paddingRight);
-        return width / (range.getBoundingClientRect().width / 80);
+        return width / (range.getBoundingClientRect().width / characters);
       });
       assert.ok(columns >= 80, `${columns} columns`);
     });
 
-    it('gives the prompt and the verdict to assistive technology, in the live log', async () => {
-      await openPage();
-      // Each piece added to the log, as a screen reader hears it.
-      await tab.page.evaluate(() => {
-        window.additions = [];
-        new MutationObserver((records) => {
-          for (const record of records) {
-            for (const node of record.addedNodes) window.additions.push(node.textContent);
-          }
-        }).observe(document.getElementById('transcript'), {childList: true, subtree: true});
-      });
-      await line('15')(tab);
-      await line('3.36')(tab);
-      await transcriptShows(verdict(true) + kNumberPrompt);
-      assert.deepEqual(await tab.page.evaluate(() => window.additions),
-                       ['15\n', kAnswerPrompt, '3.36\n', verdict(true) + kNumberPrompt]);
+    it('gives assistive technology each arrival alone, line by line, and no blank line',
+       async () => {
+         await openPage();
+         // Every change to the log, as a screen reader is told of it.
+         await tab.page.evaluate(() => {
+           window.changes = [];
+           new MutationObserver((records) => {
+             for (const {type, addedNodes, removedNodes} of records) {
+               window.changes.push({type, removed: removedNodes.length,
+                                    added: [...addedNodes].map((node) => node.textContent)});
+             }
+           }).observe(document.getElementById('transcript'),
+                      {childList: true, subtree: true, characterData: true, attributes: true,
+                       attributeFilter: ['aria-hidden', 'hidden', 'lang']});
+         });
+         await line('15').act(tab);
+         await line('3.36').act(tab);
+         const {arrivals} = await answered('3.36\n', kRight);
+         // Each addition is one new arrival; nothing shown before is changed or taken away.
+         const changes = await tab.page.evaluate(() => window.changes);
+         assert.deepEqual(changes.map(({type, removed, added}) => [type, removed, added.length]),
+                          Array(4).fill(['childList', 0, 1]));
+         assert.deepEqual(changes.map(({added}) => added[0]), arrivals.slice(1));
+         const [, echo, prompt, answer, verdict] = arrivals;
+         assert.deepEqual([echo, answer], ['15\n', '3.36\n']);
+         assert.match(prompt, /^ +\n Введите ответ задачи\n +\n$/);
+         assert.match(verdict, /^ +\n Ответ правильный\n[^]* Введите номер задачи\n/);
 
-      const {nodes} = await cdp.send('Accessibility.getFullAXTree');
-      const byId = new Map(nodes.map((node) => [node.nodeId, node]));
-      const property = (node, name) =>
-          node.properties?.find((entry) => entry.name === name)?.value.value;
-      const logs = nodes.filter((node) => node.role?.value === 'log');
-      assert.equal(logs.length, 1);
-      assert.equal(logs[0].name?.value, 'Протокол');
-      assert.equal(property(logs[0], 'live'), 'polite');
-      for (const text of ['Введите ответ задачи', 'Ответ правильный', 'Введите номер задачи']) {
-        const holders = nodes.filter((node) => node.role?.value === 'StaticText' &&
-                                                 node.name?.value.includes(text));
-        assert.ok(holders.length > 0, `«${text}» in the accessibility tree`);
-        for (const holder of holders) {
-          let node = holder;
-          while (node !== undefined && node !== logs[0]) node = byId.get(node.parentId);
-          assert.equal(node, logs[0], `«${text}» inside the log`);
-        }
-      }
-      const field = nodes.find((node) => node.role?.value === 'textbox');
-      assert.equal(field.name.value, 'Строка ввода');
-      assert.match(field.description.value, /Ctrl-D/);
-    });
+         const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+         const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+         const property = (node, name) =>
+             node.properties?.find((entry) => entry.name === name)?.value.value;
+         const logs = nodes.filter((node) => node.role?.value === 'log');
+         assert.equal(logs.length, 1);
+         // Unnamed: a screen reader says a live region's name before each of its messages.
+         assert.equal(logs[0].name?.value ?? '', '');
+         assert.equal(property(logs[0], 'live'), 'polite');
+         const inLog = (holder) => {
+           let node = holder;
+           while (node !== undefined && node !== logs[0]) node = byId.get(node.parentId);
+           return node === logs[0];
+         };
+         // The texts but the line breaks.
+         const texts = nodes.filter((node) => node.role?.value === 'StaticText' && inLog(node))
+                           .map((node) => node.name.value).filter((text) => text !== '\n');
+         // One line a text, none blank: what browse mode reads, line by line.
+         assert.deepEqual(texts.filter((text) => text.trim() === '' ||
+                                                 text.trimEnd().includes('\n')), []);
+         const lines = arrivals.join('').split('\n').filter((text) => text.trim() !== '');
+         assert.deepEqual(texts.map((text) => text.replace(/\n$/, '')), lines);
+         const heading = nodes.find((node) => node.role?.value === 'heading' &&
+                                              node.name?.value === 'Протокол');
+         assert.ok(heading, 'the heading «Протокол» above the log');
+         const field = nodes.find((node) => node.role?.value === 'textbox');
+         assert.equal(field.name.value, 'Строка ввода');
+         assert.match(field.description.value, /Ctrl-D/);
+         // The loading notice is no output: it is outside the log, and hidden once there is some.
+         assert.equal(await tab.page.$eval('#loading', (loading) =>
+                          loading.hidden && loading.closest('[aria-live], [role]') === null), true);
+       });
+
+    it('declares the field, the log and the notice before the program starts, once loaded',
+       async () => {
+         // The program's script held back: the page as a screen reader may find it first.
+         tab = await browser.tab();
+         const {page} = tab;
+         await page.setBypassServiceWorker(true);
+         await page.setRequestInterception(true);
+         let release;
+         const held = new Promise((done) => release = done);
+         page.on('request', async (request) => {
+           if (request.url().endsWith('/thermocheck-page.js')) await held;
+           request.continue().catch(() => {});  // the tab may have closed meanwhile
+         });
+         await page.evaluateOnNewDocument(() => {
+           // Whether the document had loaded when the log first grew.
+           new MutationObserver((records) => {
+             if (records.some(({target}) => target.closest?.('#transcript'))) {
+               window.grewWhen ??= document.readyState;
+             }
+           }).observe(document, {childList: true, subtree: true});
+         });
+         const navigation = page.goto(server.url);
+         // The page's own scripts have run; the document waits for the program's.
+         await page.waitForFunction(() => document.getElementById('loading')?.hidden === false);
+         const early = await page.evaluate(() => ({
+           focused: document.activeElement?.id,
+           log: document.getElementById('transcript').getAttribute('role'),
+           empty: document.getElementById('transcript').childElementCount === 0,
+           loading: !document.getElementById('loading').hidden,
+           status: document.getElementById('run-state').getAttribute('role'),
+           loaded: document.readyState === 'complete',
+         }));
+         assert.deepEqual(early, {focused: 'line', log: 'log', empty: true, loading: true,
+                                  status: 'status', loaded: false});
+         // Typed before the program is there, the keys reach the field and the line waits.
+         await page.keyboard.type('15');
+         await page.keyboard.press('Enter');
+         release();
+         await navigation;
+         const {arrivals} = await waitFor(() => tab.state(), ({arrivals}) =>
+                                              arrivals.at(-1)?.includes(kAnswerPrompt),
+                                          'the answer prompt');
+         assert.equal(arrivals[0], '15\n');
+         assert.match(arrivals[1], /ПРОГРАММА ДЛЯ КОНТРОЛЯ/);
+         assert.equal(arrivals.length, 3);
+         await page.close();
+         // Loaded as usual, the log first grows once the document has loaded.
+         await openPage();
+         assert.equal(await tab.page.evaluate(() => window.grewWhen), undefined);
+         const fresh = await browser.tab();
+         await fresh.page.evaluateOnNewDocument(() => {
+           new MutationObserver((records) => {
+             if (records.some(({target}) => target.closest?.('#transcript'))) {
+               window.grewWhen ??= document.readyState;
+             }
+           }).observe(document, {childList: true, subtree: true});
+         });
+         await fresh.open(server.url);
+         await opened(fresh);
+         assert.equal(await fresh.page.evaluate(() => window.grewWhen), 'complete');
+         await fresh.page.close();
+       });
+
+    it('ends quietly: the focus moves once, to «Начать заново», and the field becomes read-only',
+       async () => {
+         await openPage();
+         await tab.page.evaluate(() => {
+           window.focusMoves = [];
+           document.addEventListener('focusin', ({target}) => window.focusMoves.push(
+               [target.id, document.getElementById('line').readOnly]));
+         });
+         await line('abc').act(tab);
+         await waitFor(() => tab.state(), (state) => state.ended, 'the end');
+         assert.deepEqual(await tab.page.evaluate(() => window.focusMoves), [['restart', false]]);
+         assert.deepEqual(
+             await tab.page.$eval('#line', (field) => [field.readOnly, field.disabled]),
+             [true, false]);
+         await tab.click('restart');
+         await opened(tab);
+         assert.deepEqual(await tab.page.evaluate(() => window.focusMoves),
+                          [['restart', false], ['line', false]]);
+       });
 
     it('lets Tab leave the field and come back', async () => {
       await openPage();
@@ -470,11 +653,11 @@ if (engine === 'chromium') {
         const stages = [
           ['the opening screen', async () => {}],
           ['mid-dialogue', async () => {
-            await line('15')(tab);
-            await transcriptShows(kAnswerPrompt);
+            await line('15').act(tab);
+            await answered('15\n', kAnswerPrompt);
           }],
           ['after the end', async () => {
-            await line('abc')(tab);
+            await line('abc').act(tab);
             await waitFor(() => tab.state(), (state) => state.ended, 'the end');
           }],
         ];
@@ -494,15 +677,15 @@ if (engine === 'chromium') {
       const folder = mkdtempSync(join(tmpdir(), 'thermocheck-download-'));
       try {
         await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
-        await line('15')(tab);
-        await line('3.37')(tab);
-        await line('1.5')(tab);
+        await line('15').act(tab);
+        await line('3.37').act(tab);
+        await line('1.5').act(tab);
         const {transcript} = await waitFor(() => tab.state(), (state) => state.ended, 'the end');
         assert.match(transcript, /3\.37\n[^]*F6101/);
         // The report is the one English text of the Russian log.
         assert.deepEqual(await tab.page.$$eval('#transcript [lang]', (spans) => spans.map(
                              (span) => [span.lang, span.textContent])),
-                         [['en', report('F6101', 'invalid INTEGER')]]);
+                         [['en', '\nrun-time error F6101: READ(CON)\n- invalid INTEGER\n']]);
         assert.equal(await tab.page.$eval('#transcript', (log) => log.lang), 'ru');
         await tab.click('save');
         const [name] = await waitFor(() => readdirSync(folder), (names) =>
@@ -571,10 +754,10 @@ if (engine === 'chromium') {
         await tab.page.setOfflineMode(true);
         await tab.page.reload();
         const {transcript} = await opened(tab);
-        assert.ok(transcript.includes(kTitle));
-        await line('15')(tab);
-        await line('3.36')(tab);
-        await transcriptShows(verdict(true) + kNumberPrompt);
+        assert.ok(transcript.includes('ПРОГРАММА ДЛЯ КОНТРОЛЯ'));
+        await line('15').act(tab);
+        await line('3.36').act(tab);
+        await answered('3.36\n', kRight);
       } finally {
         await ownServer.close();
       }
@@ -582,9 +765,9 @@ if (engine === 'chromium') {
 
     it('works opened from disk, with no worker', async () => {
       await openPage(undefined, pathToFileURL(join(site, 'index.html')).href);
-      await line('15')(tab);
-      await line('3.36')(tab);
-      await transcriptShows(verdict(true) + kNumberPrompt);
+      await line('15').act(tab);
+      await line('3.36').act(tab);
+      await answered('3.36\n', kRight);
       assert.equal(await tab.page.evaluate(() => navigator.serviceWorker?.controller ?? null),
                    null);
     });

@@ -1,18 +1,24 @@
-// The transcript: everything the program writes and the echo of every typed line, as plain text
-// in the page's log element, as a terminal would show it. What the program writes in one go
-// (between two reads) is added as one piece, so that a screen reader announces each prompt and
-// verdict once and whole; the run-time error reports, which are English, are marked so.
+// The transcript: everything the program writes and the echo of every typed line, in the page's
+// log element, as a terminal would show it. Each arrival (what the program writes in one go,
+// between two reads, or one echo) is appended as an element of its own and nothing already
+// shown is changed, so that a screen reader announces each arrival once, alone and whole. Inside
+// an arrival, a block, each line is an inline element of its own holding its line end, so that a
+// screen reader's browse mode reads the transcript line by line (as blocks, the lines of one
+// arrival would be announced one by one, out of order, or only the last of them). Blank lines
+// show but are hidden from assistive technology: they are spacing, never to be read out one by
+// one. The run-time error reports, which are English, are marked so.
 'use strict';
 
 class Transcript {
-  /// `element` is the log; `onGrow(following)` is told after each addition whether the reader
-  /// was at the end of the log before it, so the page can keep the latest lines in view.
+  /// `element` is the log; `onGrow()` is told after each addition.
   constructor(element, onGrow) {
     this.element = element;
     this.onGrow = onGrow;
     this.decoders = new Map();  // one UTF-8 decoder a stream: a character may span two writes
     this.pending = [];  // {stream, text} written since the last addition
     this.carriageReturn = new Map();  // a CR that ended a write, its LF still to come
+    this.lineOpen = false;  // the last line shown has no line end yet
+    this.groupLines = 0;  // the lines of the last group of arrivals
   }
 
   clear() {
@@ -20,6 +26,7 @@ class Transcript {
     this.decoders.clear();
     this.pending = [];
     this.carriageReturn.clear();
+    this.lineOpen = false;
   }
 
   /// The program's bytes on `stream`, UTF-8 with CR LF line ends.
@@ -56,25 +63,84 @@ class Transcript {
     this.add(pieces);
   }
 
+  /// One arrival: its lines, each an element holding its text and line end, so that the log's
+  /// text is the transcript. The lines of a report are grouped in one English element.
   add(pieces) {
-    const bottom = this.element.getBoundingClientRect().bottom;
-    const following = bottom <= window.innerHeight + 2;
-    const addition = document.createDocumentFragment();
-    for (const {stream, text} of pieces) {
-      const last = addition.lastChild;
-      if (last !== null && last.dataset.stream === String(stream)) {
-        last.textContent += text;
-        continue;
+    const arrival = document.createElement('div');
+    let line = null;  // the line being filled, and whether it continues one shown before
+    let lines = 0;
+    const finish = () => {
+      const text = line.element.textContent;
+      if (/^\s*$/.test(text)) {
+        line.element.className = line.continued ? 'blank continued' : 'blank';
+        line.element.setAttribute('aria-hidden', 'true');
+      } else if (line.continued) {
+        // A line that an earlier arrival left open; the program starts each output with a line
+        // end or a blank record, so only a fault would show text here, on a line of its own.
+        line.element.className = 'continued';
       }
-      const span = document.createElement('span');
-      span.dataset.stream = String(stream);
-      if (stream === Transcript.kStandardError) span.lang = 'en';
-      span.textContent = text;
-      addition.append(span);
+      const english = line.language === 'en';
+      const group = arrival.lastElementChild;
+      if (english && group?.lang === 'en') {
+        group.append(line.element);
+      } else if (english) {
+        const report = document.createElement('span');
+        report.lang = 'en';
+        report.append(line.element);
+        arrival.append(report);
+      } else {
+        arrival.append(line.element);
+      }
+      ++lines;
+      line = null;
+    };
+    for (const {stream, text} of pieces) {
+      const language = stream === Transcript.kStandardError ? 'en' : 'ru';
+      for (const part of text.split(/(?<=\n)/)) {
+        if (line === null) {
+          line = {element: document.createElement('span'), language, continued: this.lineOpen};
+          this.lineOpen = false;
+        }
+        if (language === line.language) {
+          line.element.append(part);
+        } else {
+          const span = document.createElement('span');
+          span.lang = language;
+          span.textContent = part;
+          line.element.append(span);
+        }
+        if (part.endsWith('\n')) finish();
+      }
     }
-    this.element.append(addition);
-    this.onGrow(following);
+    if (line !== null) {
+      finish();
+      this.lineOpen = true;
+    }
+    this.append(arrival, lines);
+    this.onGrow();
+  }
+
+  /// The arrivals go into groups of a few dozen, so that the browser lays out a new one among
+  /// a few elements, whatever the length of the transcript. A full group is settled: out of
+  /// view, the browser may skip it, holding its place at the height it was last drawn at (or
+  /// that of its lines until drawn).
+  append(arrival, lines) {
+    let group = this.element.lastElementChild;
+    if (group !== null && group.childElementCount < Transcript.kGroupSize) {
+      group.append(arrival);
+    } else {
+      if (group !== null) {
+        group.style.setProperty('--lines', this.groupLines);
+        group.classList.add('settled');
+      }
+      group = document.createElement('div');
+      group.append(arrival);
+      this.element.append(group);
+      this.groupLines = 0;
+    }
+    this.groupLines += lines;
   }
 }
 
 Transcript.kStandardError = 2;
+Transcript.kGroupSize = 40;

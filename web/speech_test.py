@@ -1,0 +1,631 @@
+#!/usr/bin/python3
+"""The page as a blind student hears it: the built site in Chromium or Firefox under the Orca
+screen reader, on a Russian desktop of its own (Xvfb, a session bus, the accessibility bus,
+speech-dispatcher with its silent output module), driven by real X key events from xdotool.
+What Orca sends to speech is read from its debug log, and every wait is on that log.
+
+  /usr/bin/python3 web/speech_test.py --browser chromium|firefox --site DIR \\
+      --program build-web/thermocheck.js --locales DIR [--keep-log FILE]
+
+--program is the command-line form of the same program: run on the plan under node, it gives
+the transcript whose every line the student must hear. --locales holds ru_RU.UTF-8, made by
+`localedef -i ru_RU -f UTF-8 DIR/ru_RU.UTF-8`. Orca runs on this same Debian python3.
+
+Every process is started here and stopped by its own id, on failure too; any process that an
+activation started on the session's behalf is found by the session's mark in its environment.
+Exit status 0: every check held; 1: a check failed (each is listed); 2: the desktop did not
+come up.
+"""
+
+import argparse
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# The student's plan: problem 15, the right answer, problem 15 again, a wrong answer, and a
+# problem number that is not a number, which ends the run with a report.
+PLAN = ['15', '3.36', '15', '9', 'abc']
+
+# Generous, for a loaded machine: each is the longest wait for one thing in the log, never a
+# pause taken when things go well.
+START_TIMEOUT = 60
+STEP_TIMEOUT = 30
+LINE_TIMEOUT = 20
+
+FIELD_LABEL = 'Строка ввода'
+FIELD_HINT = 'Номер задачи или ответ, затем Enter.'
+RESTART_BUTTON = 'Начать заново'
+# The notice of how the run ended, for the plan's F6101 and its status 1.
+RUN_ENDED = ['Работа завершена', 'Код завершения 1']
+BROWSE_MODE, FOCUS_MODE = 'Режим чтения', 'Режим фокуса'
+TRANSCRIPT_HEADING = 'Протокол'
+LOADING = 'Программа загружается…'
+# What Orca says for a line or a text with nothing to read.
+BLANK_WORDS = {'', 'пустое', 'пробел', 'blank', 'space', 'white space'}
+
+
+def normal(text):
+    return ' '.join(text.split())
+
+
+class Failure(Exception):
+    pass
+
+
+# ---------------------------------------------------------------------------------------------
+# What the student must hear: the program's own transcript, cut where the program reads.
+
+def arrivals_of(program, plan):
+    """The transcript of the plan as the page shows it, cut into arrivals: the opening screen,
+    then for each typed line its echo and what the program wrote until its next read. Each
+    arrival is its list of non-blank lines; the program's report (standard error) joins the
+    last one."""
+    result = subprocess.run(['node', program, '--utf-8'], input=''.join(l + '\n' for l in plan),
+                            capture_output=True, text=True, timeout=60)
+    if result.returncode != 1 or 'F6101' not in result.stderr:
+        raise Failure(f'the plan did not end in F6101: status {result.returncode}, '
+                      f'{result.stderr!r}')
+    lines = [normal(line) for line in result.stdout.replace('\r\n', '\n').split('\n')]
+    # The program reads after each of its two prompts; both end with a known line.
+    ends = ('или 0 для завершения работы с программой', 'Введите ответ задачи')
+    pieces, piece = [], []
+    for line in lines:
+        if line:
+            piece.append(line)
+        if line in ends:
+            pieces.append(piece)
+            piece = []
+    report = [normal(line) for line in result.stderr.split('\n') if normal(line)]
+    if len(pieces) != len(plan) or piece:
+        raise Failure(f'the transcript has {len(pieces)} prompts for {len(plan)} lines')
+    # The opening screen's height in lines, blank ones too, for reading it line by line.
+    height = lines.index(pieces[0][-1]) + 1
+    arrivals = [{'lines': pieces[0], 'echo': None, 'height': height}]
+    for index, typed in enumerate(plan):
+        following = pieces[index + 1] if index + 1 < len(pieces) else []
+        arrivals.append({'lines': following + (report if index + 1 == len(plan) else []),
+                         'echo': typed})
+    return arrivals
+
+
+# ---------------------------------------------------------------------------------------------
+# Orca's debug log: each "SPEECH OUTPUT:" entry is one utterance sent to speech.
+
+SPEECH_ENTRY = re.compile(
+    rb"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'( voice=\S+?)?( ?)(\{[^\n]*\})\n",
+    re.DOTALL | re.MULTILINE)
+
+
+class Utterance:
+    def __init__(self, stamp, text, key):
+        self.stamp = stamp
+        self.text = normal(text)
+        self.key = key  # the echo of a pressed key, not anything the page said
+
+    def __repr__(self):
+        return repr(self.text)
+
+
+class SpeechLog:
+    """The utterances of Orca's debug file as they come; a mark is an index into them."""
+
+    def __init__(self, path):
+        self.path = path
+        self.position = 0
+        self.utterances = []
+
+    def poll(self):
+        try:
+            with open(self.path, 'rb') as log:
+                log.seek(self.position)
+                data = log.read()
+        except FileNotFoundError:
+            return
+        end = data.rfind(b'\n') + 1
+        data = data[:end]
+        consumed = end
+        last = 0
+        for match in SPEECH_ENTRY.finditer(data):
+            stamp, text = match.group(1).decode(), match.group(2).decode('utf-8', 'replace')
+            # A key's echo is written as 'name ' {...}, with a blank before the voice.
+            key = match.group(4) == b' ' and match.group(3) is None
+            self.utterances.append(Utterance(stamp, text, key))
+            last = match.end()
+        # An entry still being written (it spans lines) is read again next time.
+        pending = data.find(b' - SPEECH OUTPUT: ', last)
+        if pending >= 0:
+            consumed = data.rfind(b'\n', 0, pending) + 1
+        self.position += consumed
+
+    def mark(self):
+        self.poll()
+        return len(self.utterances)
+
+    def spoken(self, since, until=None):
+        """What the page made Orca say since the mark: every utterance but the keys' echoes."""
+        self.poll()
+        return [u for u in self.utterances[since:until] if not u.key]
+
+    def wait_for(self, since, accept, timeout):
+        """Polls until `accept(utterances since the mark)` holds; returns whether it did."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if accept(self.spoken(since)):
+                return True
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.1)
+
+    def wait_for_text(self, since, texts, timeout):
+        """Waits until each of `texts` has been said, in this order, since the mark."""
+        return self.wait_for(since, lambda spoken: in_order(spoken, texts), timeout)
+
+
+def in_order(spoken, texts):
+    said = ' | '.join(u.text for u in spoken)
+    position = 0
+    for text in texts:
+        found = said.find(text, position)
+        if found < 0:
+            return False
+        position = found + len(text)
+    return True
+
+
+def count(spoken, text):
+    """How many times `text` was said; a typed line counts only where it stands alone."""
+    pattern = re.compile(r'(?<!\S)' + re.escape(text) + r'(?!\S)')
+    return sum(len(pattern.findall(u.text)) for u in spoken)
+
+
+# ---------------------------------------------------------------------------------------------
+# The desktop: every process by its own id.
+
+class Desktop:
+    def __init__(self, folder, locales):
+        self.folder = folder
+        self.processes = []  # (name, Popen), in the order started
+        self.mark = f'thermocheck-speech-{os.getpid()}-{time.time_ns()}'
+        home = os.path.join(folder, 'home')
+        runtime = os.path.join(folder, 'runtime')
+        for path in (home, runtime):
+            os.makedirs(path, mode=0o700)
+        self.env = {
+            'PATH': os.environ.get('PATH', '/usr/bin:/bin'),
+            'HOME': home,
+            'XDG_CONFIG_HOME': os.path.join(home, '.config'),
+            'XDG_DATA_HOME': os.path.join(home, '.local/share'),
+            'XDG_CACHE_HOME': os.path.join(home, '.cache'),
+            'XDG_RUNTIME_DIR': runtime,
+            'TMPDIR': folder,
+            # The student's desktop is Russian.
+            'LOCPATH': locales,
+            'LANG': 'ru_RU.UTF-8',
+            'LANGUAGE': 'ru_RU:ru',
+            # Accessibility on, for every toolkit.
+            'GTK_MODULES': 'gail:atk-bridge',
+            'ACCESSIBILITY_ENABLED': '1',
+            'NO_AT_BRIDGE': '0',
+            'THERMOCHECK_SPEECH_SESSION': self.mark,
+        }
+        # Sound goes nowhere: ALSA's null device, for speech-dispatcher's silent module.
+        with open(os.path.join(home, '.asoundrc'), 'w') as asoundrc:
+            asoundrc.write('pcm.!default { type null }\nctl.!default { type hw card 0 }\n')
+
+    def log(self, name):
+        return os.path.join(self.folder, name + '.log')
+
+    def start(self, name, argv, **options):
+        output = open(self.log(name), 'ab')
+        # A process that tells its address on its output writes its messages to the log.
+        process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                   stdout=options.pop('stdout', output), stderr=output, **options)
+        output.close()
+        self.processes.append((name, process))
+        return process
+
+    def run(self, argv):
+        subprocess.run(argv, env=self.env, check=True, stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=60)
+
+    def stop(self, name):
+        for index, (own, process) in enumerate(self.processes):
+            if own == name:
+                self._stop(own, process)
+                del self.processes[index]
+                return
+
+    @staticmethod
+    def _stop(name, process):
+        if process.poll() is not None:
+            return
+        process.terminate()
+        try:
+            # Orca's handler of the signal waits for its next event; its log is whole anyway.
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            print(f'  {name} (pid {process.pid}) ignored SIGTERM: killed', flush=True)
+            process.kill()
+            process.wait()
+
+    def stop_all(self):
+        # Orca first, while the applications it asks about still answer: it then stops at once.
+        self.stop('orca')
+        while self.processes:
+            name, process = self.processes.pop()
+            self._stop(name, process)
+        # What a bus activation or a browser's helper started for this session outlives its
+        # parent only if it misses the bus's end; it carries the session's mark.
+        for pid in self.marked_processes():
+            print(f'  stopping pid {pid}, left by the session: {command_of(pid)}', flush=True)
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                continue
+        deadline = time.monotonic() + 10
+        while self.marked_processes() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        for pid in self.marked_processes():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+    def marked_processes(self):
+        found = []
+        needle = f'THERMOCHECK_SPEECH_SESSION={self.mark}'.encode()
+        for entry in os.listdir('/proc'):
+            if not entry.isdigit() or int(entry) == os.getpid():
+                continue
+            try:
+                with open(f'/proc/{entry}/environ', 'rb') as environ:
+                    if needle in environ.read().split(b'\0'):
+                        with open(f'/proc/{entry}/stat', 'rb') as stat:
+                            if stat.read().split(b') ')[-1][:1] != b'Z':
+                                found.append(int(entry))
+            except OSError:
+                continue
+        return found
+
+
+def command_of(pid):
+    try:
+        with open(f'/proc/{pid}/cmdline', 'rb') as cmdline:
+            return cmdline.read().replace(b'\0', b' ').decode(errors='replace').strip()
+    except OSError:
+        return '?'
+
+
+def wait_until(condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise Failure(f'{what}: not within {timeout} s')
+        time.sleep(0.05)
+
+
+def read_line(process, timeout, what):
+    """The first line a started process writes on its pipe."""
+    ready, _, _ = select.select([process.stdout], [], [], timeout)
+    if not ready:
+        raise Failure(f'{what}: nothing within {timeout} s')
+    line = process.stdout.readline().decode().strip()
+    if not line:
+        raise Failure(f'{what}: it ended (status {process.poll()})')
+    return line
+
+
+def bring_up(desktop, orca_log):
+    """Xvfb, the session bus, the accessibility bus, speech-dispatcher and Orca, each waited
+    for by what it makes."""
+    env = desktop.env
+    xvfb = desktop.start('xvfb', ['Xvfb', '-displayfd', '1', '-screen', '0', '1280x1024x24',
+                                  '-nolisten', 'tcp', '-noreset'], stdout=subprocess.PIPE)
+    env['DISPLAY'] = ':' + read_line(xvfb, START_TIMEOUT, 'Xvfb')
+
+    bus = desktop.start('dbus-daemon', [
+        'dbus-daemon', '--session', '--nofork', '--print-address=1',
+        '--address=unix:path=' + os.path.join(env['XDG_RUNTIME_DIR'], 'bus')],
+        stdout=subprocess.PIPE)
+    env['DBUS_SESSION_BUS_ADDRESS'] = read_line(bus, START_TIMEOUT, 'the session bus')
+    desktop.run(['gsettings', 'set', 'org.gnome.desktop.interface', 'toolkit-accessibility',
+                 'true'])
+
+    desktop.start('at-spi-bus-launcher', ['/usr/libexec/at-spi-bus-launcher',
+                                          '--launch-immediately'])
+    # Until the launcher holds its name, a client would have the bus start a second one.
+    def a11y_bus_named():
+        result = subprocess.run(
+            ['dbus-send', '--session', '--print-reply', '--dest=org.freedesktop.DBus',
+             '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner',
+             'string:org.a11y.Bus'], env=env, capture_output=True, text=True)
+        return 'boolean true' in result.stdout
+    wait_until(a11y_bus_named, START_TIMEOUT, 'the accessibility bus')
+
+    speechd_config = os.path.join(desktop.folder, 'speechd')
+    os.makedirs(speechd_config)
+    with open(os.path.join(speechd_config, 'speechd.conf'), 'w') as config:
+        config.write('DisableAutoSpawn\n'
+                     f'LogDir "{speechd_config}"\n'
+                     'AudioOutputMethod "alsa"\n'
+                     'AddModule "dummy" "sd_dummy" ""\n'
+                     'DefaultModule dummy\n')
+    desktop.start('speech-dispatcher', ['speech-dispatcher', '--run-single', '--timeout', '0',
+                                        '--config-dir', speechd_config])
+    socket = os.path.join(env['XDG_RUNTIME_DIR'], 'speech-dispatcher', 'speechd.sock')
+    wait_until(lambda: os.path.exists(socket), START_TIMEOUT, 'speech-dispatcher')
+
+    # Orca's customizations make its debug file line-buffered, so that the log is whole at
+    # every moment, not only once Orca has stopped.
+    orca_data = os.path.join(env['XDG_DATA_HOME'], 'orca')
+    os.makedirs(orca_data)
+    with open(os.path.join(orca_data, 'orca-customizations.py'), 'w') as customizations:
+        customizations.write('from orca import debug\n'
+                             'if debug.debugFile:\n'
+                             '    debug.debugFile.reconfigure(line_buffering=True)\n')
+    orca = desktop.start('orca', ['/usr/bin/python3', '/usr/bin/orca',
+                                  '--debug-file=' + orca_log.path])
+    # Orca refuses to start while another Orca of the same user runs, anywhere.
+    if not orca_log.wait_for(0, lambda spoken: spoken or orca.poll() is not None,
+                             START_TIMEOUT) or orca.poll() is not None:
+        with open(desktop.log('orca'), errors='replace') as messages:
+            raise Failure(f'Orca did not start (status {orca.poll()}): {messages.read().strip()}')
+
+
+def start_browser(desktop, engine):
+    profile = os.path.join(desktop.folder, engine)
+    os.makedirs(profile)
+    if engine == 'chromium':
+        # The page is Russian and the browser's own language English: Russian is one the
+        # student reads, and nothing offers a translation, which Orca would read out.
+        os.makedirs(os.path.join(profile, 'Default'))
+        with open(os.path.join(profile, 'Default', 'Preferences'), 'w') as preferences:
+            preferences.write('{"intl": {"accept_languages": "ru,en"}, '
+                              '"translate": {"enabled": false}}')
+        argv = ['chromium', '--force-renderer-accessibility', '--no-first-run',
+                '--no-default-browser-check', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--password-store=basic',
+                '--disable-features=Translate', '--window-position=0,0',
+                '--window-size=1280,1024', '--user-data-dir=' + profile, 'about:blank']
+        # Chromium's sandbox refuses to run as root; anyone else keeps it.
+        if os.getuid() == 0:
+            argv.insert(1, '--no-sandbox')
+    else:
+        with open(os.path.join(profile, 'user.js'), 'w') as prefs:
+            for name, value in FIREFOX_PREFS.items():
+                prefs.write(f'user_pref("{name}", {value});\n')
+        argv = ['firefox-esr', '--no-remote', '--new-instance', '--profile', profile,
+                '--width', '1280', '--height', '1024', 'about:blank']
+    return desktop.start(engine, argv)
+
+
+# Nothing that reaches out or asks the student anything on a fresh profile.
+FIREFOX_PREFS = {
+    'browser.shell.checkDefaultBrowser': 'false',
+    'browser.startup.homepage_override.mstone': '"ignore"',
+    'browser.startup.page': '0',
+    'browser.aboutwelcome.enabled': 'false',
+    'startup.homepage_welcome_url': '""',
+    'startup.homepage_welcome_url.additional': '""',
+    'datareporting.policy.dataSubmissionEnabled': 'false',
+    'datareporting.healthreport.uploadEnabled': 'false',
+    'toolkit.telemetry.reportingpolicy.firstRun': 'false',
+    'app.update.auto': 'false',
+    'extensions.update.enabled': 'false',
+    'browser.safebrowsing.malware.enabled': 'false',
+    'browser.safebrowsing.phishing.enabled': 'false',
+    'browser.safebrowsing.downloads.enabled': 'false',
+    'network.captive-portal-service.enabled': 'false',
+    'network.connectivity-service.enabled': 'false',
+    'browser.translations.enable': 'false',
+    'browser.sessionstore.resume_from_crash': 'false',
+    'browser.tabs.warnOnClose': 'false',
+}
+
+
+def serve(desktop, site):
+    here = os.path.dirname(os.path.abspath(__file__))
+    code = ("import {serveSite} from " + repr('file://' + os.path.join(here, 'site_server.mjs'))
+            + "; const site = await serveSite(process.argv[1]); console.log(site.url);")
+    server = desktop.start('site-server', ['node', '--input-type=module', '-e', code, site],
+                           stdout=subprocess.PIPE)
+    return read_line(server, START_TIMEOUT, 'the site server')
+
+
+# ---------------------------------------------------------------------------------------------
+# The student at the keyboard.
+
+def keys(desktop, *names):
+    subprocess.run(['xdotool', 'key', '--delay', '60', *names], env=desktop.env, check=True)
+
+
+def typed(desktop, text):
+    subprocess.run(['xdotool', 'type', '--delay', '80', text], env=desktop.env, check=True)
+
+
+class Checks:
+    def __init__(self):
+        self.failed = []
+
+    def check(self, holds, what):
+        print(f'    {"ok  " if holds else "FAIL"} {what}', flush=True)
+        if not holds:
+            self.failed.append(what)
+
+
+def show(spoken, limit=160):
+    """The utterances, long ones cut and a run of the same one given once with its count."""
+    runs = []
+    for utterance in spoken:
+        if runs and runs[-1][0] == utterance.text:
+            runs[-1][1] += 1
+        else:
+            runs.append([utterance.text, 1])
+    for text, times in runs:
+        length = len(text)
+        if length > limit:
+            text = text[:limit] + f'… ({length} characters)'
+        print(f'      «{text}»' + (f' × {times}' if times > 1 else ''), flush=True)
+
+
+def check_window(checks, spoken, arrival, earlier, name):
+    """One arrival heard: each of its lines once and in order, the typed line's echo once,
+    nothing of the earlier transcript, no blank."""
+    lines = arrival['lines']
+    shown = ([arrival['echo']] if arrival['echo'] is not None else []) + lines
+    checks.check(in_order(spoken, shown), f'{name}: heard, in order: {" / ".join(shown)}')
+    twice = [line for line in set(lines) if count(spoken, line) > lines.count(line)]
+    if arrival['echo'] is not None:
+        echoes = count(spoken, arrival['echo'])
+        checks.check(echoes == 1, f'{name}: the echo «{arrival["echo"]}» heard once '
+                                  f'(heard {echoes} times)')
+    checks.check(not twice, f'{name}: nothing heard twice' +
+                 (f' (twice: {" / ".join(twice)})' if twice else ''))
+    reread = [line for line in earlier if line not in lines and count(spoken, line) > 0]
+    checks.check(not reread, f'{name}: nothing of the earlier transcript heard, again or late' +
+                 (f' ({len(reread)} lines, first «{reread[0]}»)' if reread else ''))
+    # Orca says a blank record as nothing, or as the log's name alone when the log has one.
+    blank = [u for u in spoken if u.text.lower().strip('.') in BLANK_WORDS or
+             u.text == TRANSCRIPT_HEADING]
+    checks.check(not blank, f'{name}: no blank record spoken' +
+                 (f' ({len(blank)} times)' if blank else ''))
+
+
+def session(desktop, engine, site, arrivals, orca_log):
+    checks = Checks()
+    bring_up(desktop, orca_log)
+    url = serve(desktop, site)
+
+    started = orca_log.mark()
+    start_browser(desktop, engine)
+    # The focused window's address bar speaks when it takes the focus.
+    if not orca_log.wait_for(started, lambda spoken: spoken, START_TIMEOUT):
+        raise Failure(f'{engine}: Orca never heard the browser window')
+
+    print(f'  the page, opened from the address bar: {url}', flush=True)
+    opening = arrivals[0]['lines']
+    loading = orca_log.mark()
+    keys(desktop, 'ctrl+l')
+    typed(desktop, url)
+    keys(desktop, 'Return')
+    expected = [FIELD_LABEL, FIELD_HINT]
+    orca_log.wait_for(loading, lambda s: in_order(s, expected) and in_order(s, opening[-1:]),
+                      START_TIMEOUT)
+    # Whatever the load still brings is heard before the student types: the field's own
+    # presentation is its last part.
+    spoken = orca_log.spoken(loading)
+    print('  on load:', flush=True)
+    show(spoken)
+    checks.check(in_order(spoken, expected), 'on load: the field with its label and hint')
+    checks.check(count(spoken, LOADING) == 0,
+                 f'on load: the placeholder «{LOADING}» is not announced as output')
+    check_window(checks, spoken, arrivals[0], [], 'on load')
+    heard = list(opening)
+
+    for index, line in enumerate(PLAN):
+        arrival = arrivals[index + 1]
+        name = f'«{line}» Enter'
+        step = orca_log.mark()
+        typed(desktop, line)
+        keys(desktop, 'Return')
+        # The step is over once all of it has been heard, the echo too: what it brings later
+        # is heard in the next step, and found there.
+        wanted = arrival['lines'] + (RUN_ENDED + [RESTART_BUTTON] if index + 1 == len(PLAN)
+                                     else [])
+        orca_log.wait_for(step, lambda s: count(s, line) > 0 and
+                          all(in_order(s, [text]) for text in wanted), STEP_TIMEOUT)
+        spoken = orca_log.spoken(step)
+        print(f'  {name}:', flush=True)
+        show(spoken)
+        check_window(checks, spoken, arrival, heard, name)
+        heard += arrival['lines']
+    ended, buttons, fields = count(spoken, RUN_ENDED[0]), count(spoken, RESTART_BUTTON), \
+        count(spoken, FIELD_LABEL)
+    checks.check(ended == 1 and in_order(spoken, RUN_ENDED),
+                 f'the end: «{" … ".join(RUN_ENDED)}» heard once (heard {ended} times)')
+    checks.check(buttons == 1 and fields == 0,
+                 f'the end: the focus moves once, to «{RESTART_BUTTON}» (heard {buttons} times), '
+                 f'and the field is not announced again (heard {fields} times)')
+
+    # Browse mode: from the focused button back to the transcript's heading, then line by line.
+    modes = [u.text for u in orca_log.spoken(0) if u.text in (BROWSE_MODE, FOCUS_MODE)]
+    if modes and modes[-1] == FOCUS_MODE:
+        browse = orca_log.mark()
+        keys(desktop, 'Insert+a')
+        orca_log.wait_for_text(browse, [BROWSE_MODE], LINE_TIMEOUT)
+    browse = orca_log.mark()
+    keys(desktop, 'shift+h')
+    found = orca_log.wait_for_text(browse, [TRANSCRIPT_HEADING], LINE_TIMEOUT)
+    checks.check(found, f'browse mode: Shift+H reaches the heading «{TRANSCRIPT_HEADING}»')
+    read = []
+    for _ in range(arrivals[0]['height'] + 2):
+        before = orca_log.mark()
+        keys(desktop, 'Down')
+        if not orca_log.wait_for(before, lambda spoken: spoken, LINE_TIMEOUT):
+            read.append('(nothing)')
+            break
+        read += [u.text for u in orca_log.spoken(before)]
+        if opening[-1] in read[-1]:
+            break
+    print('  browse mode, Down from the heading:', flush=True)
+    show([Utterance('', text, False) for text in read])
+    # Each line is said alone, as it is on the screen (Orca may close it with a full stop); the
+    # blank ones may be said as blank.
+    lines_read = [text.rstrip('.') for text in read if text.lower().strip('.') not in BLANK_WORDS]
+    opening = [line.rstrip('.') for line in opening]
+    missing = [line for line in opening if line not in lines_read]
+    in_place = [text for text in lines_read if text in opening] == opening
+    detail = (f' ({len(missing)} of {len(opening)} lines never said alone, first «{missing[0]}»)'
+              if missing else '' if in_place else ' (out of order)')
+    checks.check(not missing and in_place,
+                 'browse mode: the opening screen read line by line' + detail)
+    return checks
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+    parser.add_argument('--browser', choices=['chromium', 'firefox'], required=True)
+    parser.add_argument('--site', required=True)
+    parser.add_argument('--program', required=True)
+    parser.add_argument('--locales', required=True)
+    parser.add_argument('--keep-log', help="copy Orca's debug file here")
+    args = parser.parse_args()
+
+    # A SIGTERM (a CI timeout) stops the desktop as a failure does.
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
+    arrivals = arrivals_of(args.program, PLAN)
+    folder = tempfile.mkdtemp(prefix='thermocheck-speech-')
+    desktop = Desktop(folder, os.path.abspath(args.locales))
+    orca_log = SpeechLog(os.path.join(folder, 'orca-debug.txt'))
+    started = time.monotonic()
+    status = 1
+    try:
+        print(f'{args.browser} under Orca:', flush=True)
+        checks = session(desktop, args.browser, os.path.abspath(args.site), arrivals, orca_log)
+        status = 1 if checks.failed else 0
+    except Failure as failure:
+        print(f'  the desktop did not come up: {failure}', flush=True)
+        status = 2
+    finally:
+        desktop.stop_all()
+        if args.keep_log and os.path.exists(orca_log.path):
+            shutil.copyfile(orca_log.path, args.keep_log)
+        if status == 2:
+            for name in sorted(os.listdir(folder)):
+                if name.endswith('.log'):
+                    with open(os.path.join(folder, name), errors='replace') as log:
+                        print(f'--- {name}\n' + ''.join(log.readlines()[-20:]))
+        shutil.rmtree(folder, ignore_errors=True)
+    print(f'  {args.browser}: {"every check held" if status == 0 else "FAILED"} '
+          f'in {time.monotonic() - started:.0f} s', flush=True)
+    return status
+
+
+if __name__ == '__main__':
+    sys.exit(main())
