@@ -134,12 +134,6 @@ async function opened(tab) {
                  'the opening screen with the field focused');
 }
 
-/// Waits for `count` more arrivals than `before` had; resolves to the state.
-function arrived(tab, before, count = 2) {
-  return waitFor(() => tab.state(), (state) => state.arrivals.length >= before.arrivals.length +
-                     count, `${count} arrivals after ${before.arrivals.length}`);
-}
-
 // The acts of the dialogue table: what is done on the page, and the same keys at a terminal
 // with what the terminal echoes (none for the end-of-input key).
 const line = (text) => ({
@@ -185,8 +179,8 @@ async function nodeFormScreen(acts, arrivals) {
     let before = arrivals[0].length;
     for (const {keys, echo} of acts) {
       if (echo !== null) {
-        const index = arrivals.indexOf(echo, next);
-        assert.notEqual(index, -1, `the echo ${JSON.stringify(echo)} an arrival of its own`);
+        const index = arrivals.findIndex((arrival, at) => at >= next && arrival.startsWith(echo));
+        assert.notEqual(index, -1, `an arrival opened by the echo ${JSON.stringify(echo)}`);
         before = arrivals.slice(0, index).join('').length;
         next = index + 1;
       }
@@ -353,9 +347,9 @@ if (engine === 'chromium') {
       return opened(tab);
     }
 
-    /// Waits for `echo` to be followed by an arrival holding `text`.
+    /// Waits for an arrival opened by `echo` and holding `text`.
     async function answered(echo, text) {
-      return waitFor(() => tab.state(), ({arrivals}) => arrivals.at(-2) === echo &&
+      return waitFor(() => tab.state(), ({arrivals}) => arrivals.at(-1).startsWith(echo) &&
                          arrivals.at(-1).includes(text),
                      `«${text}» after ${JSON.stringify(echo)}`);
     }
@@ -494,15 +488,15 @@ if (engine === 'chromium') {
          await line('15').act(tab);
          await line('3.36').act(tab);
          const {arrivals} = await answered('3.36\n', kRight);
-         // Each addition is one new arrival; nothing shown before is changed or taken away.
+         // Each addition is one new arrival, a typed line with its answer; nothing shown before
+         // is changed or taken away.
          const changes = await tab.page.evaluate(() => window.changes);
          assert.deepEqual(changes.map(({type, removed, added}) => [type, removed, added.length]),
-                          Array(4).fill(['childList', 0, 1]));
+                          Array(2).fill(['childList', 0, 1]));
          assert.deepEqual(changes.map(({added}) => added[0]), arrivals.slice(1));
-         const [, echo, prompt, answer, verdict] = arrivals;
-         assert.deepEqual([echo, answer], ['15\n', '3.36\n']);
-         assert.match(prompt, /^ +\n Введите ответ задачи\n +\n$/);
-         assert.match(verdict, /^ +\n Ответ правильный\n[^]* Введите номер задачи\n/);
+         const [, asked, judged] = arrivals;
+         assert.match(asked, /^15\n +\n Введите ответ задачи\n +\n$/);
+         assert.match(judged, /^3\.36\n +\n Ответ правильный\n[^]* Введите номер задачи\n/);
 
          const {nodes} = await cdp.send('Accessibility.getFullAXTree');
          const byId = new Map(nodes.map((node) => [node.nodeId, node]));

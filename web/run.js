@@ -19,6 +19,9 @@ class Run {
 
   /// The next typed bytes, at most `size`: as a terminal read, never more than one line.
   read(size) {
+    // The reader is about to wait: what the program wrote before is shown first, with the echo
+    // of the line it answered.
+    this.transcript.flush();
     return new Promise((resolve) => {
       this.pendingRead = {size, resolve};
       this.serveRead();
@@ -42,7 +45,7 @@ class Run {
   enter(text) {
     if (this.ended) return;
     const line = Run.capped(text);
-    this.transcript.echo(Run.echoOf(line) + '\n');
+    this.transcript.echo(Run.echoOf(line) + '\n', this.pendingRead !== null);
     this.deliver([...Run.encoder.encode(line), 0x0a]);
   }
 
@@ -52,7 +55,7 @@ class Run {
     if (this.ended) return;
     if (text !== '') {
       const line = Run.capped(text);
-      this.transcript.echo(Run.echoOf(line));
+      this.transcript.echo(Run.echoOf(line), this.pendingRead !== null);
       this.deliver([...Run.encoder.encode(line)]);
     }
     this.deliver([]);
@@ -62,7 +65,7 @@ class Run {
   /// nothing and takes no closing step.
   interrupt(text) {
     if (this.ended) return;
-    this.transcript.echo(Run.echoOf(text) + '^C');
+    this.transcript.echo(Run.echoOf(text) + '^C', false);
     this.end({interrupted: true});
   }
 
@@ -73,8 +76,6 @@ class Run {
 
   serveRead() {
     if (this.pendingRead === null || this.delivered.length === 0) return;
-    // The reader is about to wait: what the program wrote before is shown first.
-    this.transcript.flush();
     const {size, resolve} = this.pendingRead;
     this.pendingRead = null;
     const head = this.delivered[0];

@@ -1,12 +1,12 @@
 // The transcript: everything the program writes and the echo of every typed line, in the page's
-// log element, as a terminal would show it. Each arrival (what the program writes in one go,
-// between two reads, or one echo) is appended as an element of its own and nothing already
-// shown is changed, so that a screen reader announces each arrival once, alone and whole. Inside
-// an arrival, a block, each line is an inline element of its own holding its line end, so that a
-// screen reader's browse mode reads the transcript line by line (as blocks, the lines of one
-// arrival would be announced one by one, out of order, or only the last of them). Blank lines
-// show but are hidden from assistive technology: they are spacing, never to be read out one by
-// one. The run-time error reports, which are English, are marked so.
+// log element, as a terminal would show it. Each arrival (the echo of a typed line with what the
+// program writes in answer, until its next read) is appended as an element of its own and
+// nothing already shown is changed, so that a screen reader announces each arrival once, alone
+// and whole. Inside an arrival, a block, each line is an inline element of its own holding its
+// line end, so that a screen reader's browse mode reads the transcript line by line (as blocks,
+// the lines of one arrival would be announced one by one, out of order, or only the last of
+// them). Blank lines show but are hidden from assistive technology: they are spacing, never to
+// be read out one by one. The run-time error reports, which are English, are marked so.
 'use strict';
 
 class Transcript {
@@ -44,10 +44,18 @@ class Transcript {
   }
 
   /// What the terminal itself shows: the echo of a typed line. It comes after whatever the
-  /// program wrote before.
-  echo(text) {
+  /// program wrote before. Typed while the program waits for it, it opens the arrival of the
+  /// program's answer, added at the program's next read, so that a screen reader says the line
+  /// and its answer as one message, in that order (as two live additions milliseconds apart,
+  /// one engine drops the echo and another may say it after the answer). Typed ahead, it is an
+  /// arrival of its own.
+  echo(text, answerFollows) {
     this.flush();
-    this.add([{stream: 'echo', text}]);
+    if (answerFollows) {
+      this.pending.push({stream: 'echo', text});
+    } else {
+      this.add([{stream: 'echo', text}]);
+    }
   }
 
   /// Everything shown so far, as text.
