@@ -451,6 +451,36 @@ if (engine === 'chromium') {
       }
     });
 
+    it('loads at most 120 000 bytes before its opening screen, headers included', async () => {
+      // Afresh, as a first visit: no cache and no worker. The program starts once the page has
+      // loaded, so what its opening screen costs is what was asked for before the load event;
+      // the manifest, the worker and the large icons come after.
+      const fresh = await browser.tab();
+      const session = await fresh.page.createCDPSession();
+      await session.send('Page.enable');
+      await session.send('Network.enable');
+      await session.send('Network.setCacheDisabled', {cacheDisabled: true});
+      await session.send('Network.setBypassServiceWorker', {bypass: true});
+      const asked = new Map();  // request id: when it was sent
+      const received = new Map();
+      let loaded = Infinity;
+      session.on('Network.requestWillBeSent', ({requestId, request, timestamp}) => {
+        if (request.url.startsWith('http')) asked.set(requestId, timestamp);
+      });
+      session.on('Network.loadingFinished', ({requestId, encodedDataLength}) => {
+        if (asked.has(requestId)) received.set(requestId, encodedDataLength);
+      });
+      session.on('Page.loadEventFired', ({timestamp}) => {
+        loaded = Math.min(loaded, timestamp);
+      });
+      await fresh.open(server.url);
+      await opened(fresh);
+      const bytes = [...received].filter(([id]) => asked.get(id) < loaded)
+                                 .reduce((sum, [, size]) => sum + size, 0);
+      assert.ok(bytes > 0 && bytes <= 120000, `${bytes} bytes before the opening screen`);
+      await fresh.page.close();
+    });
+
     it('shows 80 columns from 768 px', async () => {
       await openPage({width: 768, height: 900});
       const columns = await tab.page.evaluate(() => {
