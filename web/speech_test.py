@@ -570,8 +570,10 @@ def session(desktop, engine, site, arrivals, orca_log):
         if not orca_log.wait_for(before, lambda spoken: spoken, LINE_TIMEOUT):
             read.append('(nothing)')
             break
-        read += [u.text for u in orca_log.spoken(before)]
-        if opening[-1] in read[-1]:
+        said = [u.text for u in orca_log.spoken(before)]
+        read += said
+        # The browser's own notices (a late «Загрузка завершена.») may follow a line.
+        if any(opening[-1] in text for text in said):
             break
     print('  browse mode, Down from the heading:', flush=True)
     show([Utterance('', text, False) for text in read])
