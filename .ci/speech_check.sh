@@ -38,7 +38,7 @@ speak() {
   return "$status"
 }
 # An engine that fails is given one more session, and both logs are kept: in Firefox, now and
-# then (about one session in six here), Orca does not speak the opening screen, the page's first
+# then (in 1 session of 13 here), Orca does not speak the opening screen, the page's first
 # live addition after the navigation, though the log holds it. A fault of the page fails both
 # sessions.
 failed=0
