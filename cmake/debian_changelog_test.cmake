@@ -119,8 +119,8 @@ expect_refusal(indented_line_first 1.0.0 "${maintainer}" "## 1.0.0 (2026-12-22)\
   "indented_line_first\\.md:3: an indented line continues no item")
 expect_refusal(subheading 1.0.0 "${maintainer}" "## 1.0.0 (2026-12-22)\n\n### Added\n\n- First.\n"
   "only '## ' release headings are understood")
-expect_refusal(unknown_format 1.0.0 "${maintainer}" "${one}" "-DFORMAT=spec is neither"
-  -DFORMAT=spec)
+expect_refusal(unknown_format 1.0.0 "${maintainer}" "${one}" "-DFORMAT=yaml is neither"
+  -DFORMAT=yaml)
 expect_refusal(maintainer_without_address 1.0.0 "Example Maintainer" "${one}"
   "the maintainer 'Example Maintainer' is not 'Name <address>'")
 

@@ -104,7 +104,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # The RPM: what a plain install holds, under /usr; rpmbuild finds the libraries it needs. Its
-# spec fixes the build host and takes the build time and the files' times from
+# build settings fix the build host and take the build time and the files' times from
 # SOURCE_DATE_EPOCH; it makes no build-id links, which belong to debug packages; the packager
 # is the maintainer. Folders that the system's packages own (the Russian manual folders
 # included: Fedora's filesystem package owns them) are not listed as its own, as rpmlint asks

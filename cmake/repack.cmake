@@ -5,7 +5,7 @@
 # times in the local time zone, and a .deb's member modes from the umask. Here every member is
 # owned by root (0), ordered by name in the C locale, of mode 0755 (folders and programs) or
 # 0644 (everything else), timed at SOURCE_DATE_EPOCH, and compressed without a time stamp.
-# rpmbuild makes the RPM the same way itself, told so by the package's spec.
+# rpmbuild makes the RPM the same way itself, told so by the settings CPack hands it.
 
 include(${CMAKE_CURRENT_LIST_DIR}/package_members.cmake)
 set(epoch $ENV{SOURCE_DATE_EPOCH})
