@@ -13,12 +13,51 @@
   const runState = document.getElementById('run-state');
   const loading = document.getElementById('loading');
 
-  // The field has the focus before the document has loaded (this script runs before that
-  // ends), so a screen reader finds it there when it starts reading the page. The page stays
-  // at its top, as the autofocus attribute would not leave it on a phone.
+  // The field's description: its hint and, while a run's opening screen is news, that screen.
+  // A screen reader says it with the field when the field takes the focus, which it never
+  // drops, however many events it is behind; an addition to the log it may drop while a
+  // document loads. The description changes only once the focus has left the field: a change
+  // while the field has the focus, or just before it gets it, is said again.
+  const kHint = 'line-hint';
+  const kHintAndOpening = 'line-hint opening-screen';
+
+  /// Runs `then` in a task after the next frame has been drawn (at once in a tab out of view,
+  /// which draws no frames). A screen reader is told of a focus move at the frame after it, so
+  /// what changes at this task reaches it once the focus has moved.
+  function afterNextFrame(then) {
+    if (document.hidden) {
+      then();
+    } else {
+      requestAnimationFrame(() => setTimeout(then));
+    }
+  }
+
+  // The opening screen, as the document declares it, is shown at once; the field has the focus
+  // before the document has loaded (this script runs before that ends), so a screen reader
+  // finds it there when it starts reading the page, and says the field, its hint and the
+  // opening screen. The page stays at its top, as the autofocus attribute would not leave it
+  // on a phone.
+  const transcript = new Transcript(
+      document.getElementById('opening'), document.getElementById('log'), followOutput);
+  transcript.open(document.getElementById('opening-screen').textContent);
   if (document.activeElement === null || document.activeElement === document.body) {
     field.focus({preventScroll: true});
   }
+  /// The field's description, once the focus is elsewhere: a frame after the focus moved, when
+  /// the screen reader has taken it elsewhere too and says nothing of the change.
+  function describeField(references) {
+    afterNextFrame(() => {
+      if (document.activeElement === field) return;
+      if (field.getAttribute('aria-describedby') !== references) {
+        field.setAttribute('aria-describedby', references);
+      }
+    });
+  }
+  // Once the focus has left the field during a run, the opening screen leaves its description:
+  // coming back, the student hears the field and its hint.
+  field.addEventListener('blur', () => {
+    if (!run.ended) describeField(kHint);
+  });
 
   // New output keeps the field and the buttons in view, unless the reader has scrolled back:
   // whether the field was in view is known from the last frame drawn, and the page scrolls at
@@ -28,21 +67,14 @@
     following = entry.isIntersecting;
   }, {rootMargin: '0px 0px 16px 0px'}).observe(controls);
   let scrollPending = false;
-  let opened = false;
-  const transcript = new Transcript(document.getElementById('transcript'), () => {
-    loading.hidden = true;
-    // The opening screen: the page stays at its top, as it was read.
-    if (!opened) {
-      opened = true;
-      return;
-    }
+  function followOutput() {
     if (!following || scrollPending) return;
     scrollPending = true;
     requestAnimationFrame(() => {
       scrollPending = false;
       controls.scrollIntoView({block: 'nearest'});
     });
-  });
+  }
 
   /// The notice below the buttons: how the run ended, without saying again what the log
   /// has just said.
@@ -56,18 +88,8 @@
 
   let run = null;
 
-  /// Runs `then` in a task after the next frame has been drawn (at once in a tab out of view,
-  /// which draws no frames).
-  function afterNextFrame(then) {
-    if (document.hidden) {
-      then();
-    } else {
-      requestAnimationFrame(() => setTimeout(then));
-    }
-  }
-
-  /// The program starts once the document has loaded. A screen reader passes over what changes
-  /// while a document loads; the opening screen comes after, so it is announced in every run.
+  /// The program starts once the document has loaded: the page is drawn and ready for typing
+  /// first, and the module's work does not hold that back.
   function whenLoaded(then) {
     if (document.readyState === 'complete') {
       then();
@@ -80,7 +102,9 @@
     transcript.clear();
     loading.hidden = false;
     runState.textContent = '';
-    const thisRun = new Run(transcript, (ending) => afterNextFrame(() => {
+    const thisRun = new Run(transcript, () => {
+      loading.hidden = true;
+    }, (ending) => afterNextFrame(() => {
       if (run !== thisRun) return;
       // The focus goes to «Начать заново» before anything it leaves changes, so that nothing
       // is announced but the button. The field is made read-only, not disabled: a screen reader
@@ -89,9 +113,12 @@
       // the focus's in one frame, Firefox's screen reader goes back to the field.
       restartButton.hidden = false;
       restartButton.focus();
+      // The next run starts with the field's focus, and the field says its opening screen.
+      describeField(kHintAndOpening);
       field.readOnly = true;
       endInputButton.hidden = true;
       interruptButton.hidden = true;
+      loading.hidden = true;
       runState.textContent = describe(ending);
     }));
     run = thisRun;
@@ -138,14 +165,23 @@
     if (!run.ended) field.focus();
   });
   interruptButton.addEventListener('click', () => run.interrupt(takeLine()));
+  // A fresh start: the field, described with the opening screen since the last run ended, takes
+  // the focus. The button goes a frame later: a screen reader that finds the object it is on
+  // gone moves on by itself, silently, and would not say the field then.
+  let restarting = false;
   restartButton.addEventListener('click', () => {
+    if (restarting) return;
+    restarting = true;
     field.value = '';
     field.readOnly = false;
     endInputButton.hidden = false;
     interruptButton.hidden = false;
     field.focus();
-    restartButton.hidden = true;
     start();
+    afterNextFrame(() => {
+      restartButton.hidden = true;
+      restarting = false;
+    });
   });
 
   saveButton.addEventListener('click', () => {

@@ -60,8 +60,8 @@ function pageState() {
   const byId = (id) => document.getElementById(id);
   return {
     transcript: byId('transcript').textContent,
-    // Each arrival, in the order it came (the log holds groups of them).
-    arrivals: [...byId('transcript').querySelectorAll(':scope > * > *')].map(
+    // Each arrival, in the order it came: the opening screen, then the log's (in groups).
+    arrivals: [byId('opening'), ...byId('log').querySelectorAll(':scope > * > *')].map(
         (arrival) => arrival.textContent),
     runState: byId('run-state').textContent,
     ended: !byId('restart').hidden,
@@ -537,13 +537,21 @@ if (engine === 'chromium') {
          // Unnamed: a screen reader says a live region's name before each of its messages.
          assert.equal(logs[0].name?.value ?? '', '');
          assert.equal(property(logs[0], 'live'), 'polite');
-         const inLog = (holder) => {
+         // The transcript: the opening screen, then the log.
+         const {root} = await cdp.send('DOM.getDocument');
+         const {nodeId} = await cdp.send('DOM.querySelector',
+                                         {nodeId: root.nodeId, selector: '#transcript'});
+         const {node: {backendNodeId}} = await cdp.send('DOM.describeNode', {nodeId});
+         const inTranscript = (holder) => {
            let node = holder;
-           while (node !== undefined && node !== logs[0]) node = byId.get(node.parentId);
-           return node === logs[0];
+           while (node !== undefined && node.backendDOMNodeId !== backendNodeId) {
+             node = byId.get(node.parentId);
+           }
+           return node !== undefined;
          };
          // The texts but the line breaks.
-         const texts = nodes.filter((node) => node.role?.value === 'StaticText' && inLog(node))
+         const texts = nodes.filter((node) => node.role?.value === 'StaticText' &&
+                                              inTranscript(node))
                            .map((node) => node.name.value).filter((text) => text !== '\n');
          // One line a text, none blank: what browse mode reads, line by line.
          assert.deepEqual(texts.filter((text) => text.trim() === '' ||
@@ -555,13 +563,15 @@ if (engine === 'chromium') {
          assert.ok(heading, 'the heading «Протокол» above the log');
          const field = nodes.find((node) => node.role?.value === 'textbox');
          assert.equal(field.name.value, 'Строка ввода');
-         assert.match(field.description.value, /Ctrl-D/);
+         // Its hint, and the opening screen that a screen reader says with it when the page
+         // opens: the focus has not left the field.
+         assert.match(field.description.value, /Ctrl-D[^]* ПРОГРАММА ДЛЯ КОНТРОЛЯ[^]* или 0 для/);
          // The loading notice is no output: it is outside the log, and hidden once there is some.
          assert.equal(await tab.page.$eval('#loading', (loading) =>
                           loading.hidden && loading.closest('[aria-live], [role]') === null), true);
        });
 
-    it('declares the field, the log and the notice before the program starts, once loaded',
+    it('declares the opening screen, the field and the log before the program starts',
        async () => {
          // The program's script held back: the page as a screen reader may find it first.
          tab = await browser.tab();
@@ -574,28 +584,29 @@ if (engine === 'chromium') {
            if (request.url().endsWith('/thermocheck-page.js')) await held;
            request.continue().catch(() => {});  // the tab may have closed meanwhile
          });
-         await page.evaluateOnNewDocument(() => {
-           // Whether the document had loaded when the log first grew.
-           new MutationObserver((records) => {
-             if (records.some(({target}) => target.closest?.('#transcript'))) {
-               window.grewWhen ??= document.readyState;
-             }
-           }).observe(document, {childList: true, subtree: true});
-         });
          const navigation = page.goto(server.url);
          // The page's own scripts have run; the document waits for the program's.
          await page.waitForFunction(() => document.getElementById('loading')?.hidden === false);
-         const early = await page.evaluate(() => ({
-           focused: document.activeElement?.id,
-           log: document.getElementById('transcript').getAttribute('role'),
-           empty: document.getElementById('transcript').childElementCount === 0,
-           loading: !document.getElementById('loading').hidden,
-           status: document.getElementById('run-state').getAttribute('role'),
-           loaded: document.readyState === 'complete',
-         }));
-         assert.deepEqual(early, {focused: 'line', log: 'log', empty: true, loading: true,
-                                  status: 'status', loaded: false});
-         // Typed before the program is there, the keys reach the field and the line waits.
+         const early = await page.evaluate(() => {
+           const byId = (id) => document.getElementById(id);
+           return {
+             focused: document.activeElement?.id,
+             // The field's description: its hint and the opening screen, shown as declared.
+             description: byId('line').getAttribute('aria-describedby'),
+             shown: byId('opening').textContent === byId('opening-screen').textContent &&
+                 byId('opening').textContent.includes(' или 0 для завершения работы'),
+             log: byId('log').getAttribute('role'),
+             empty: byId('log').childElementCount === 0,
+             status: byId('run-state').getAttribute('role'),
+             loaded: document.readyState === 'complete',
+           };
+         });
+         assert.deepEqual(early, {focused: 'line', description: 'line-hint opening-screen',
+                                  shown: true, log: 'log', empty: true, status: 'status',
+                                  loaded: false});
+         // Typed before the program is there, the keys reach the field and the line waits;
+         // what the program writes before its first read is the opening screen, not shown
+         // again.
          await page.keyboard.type('15');
          await page.keyboard.press('Enter');
          release();
@@ -603,57 +614,82 @@ if (engine === 'chromium') {
          const {arrivals} = await waitFor(() => tab.state(), ({arrivals}) =>
                                               arrivals.at(-1)?.includes(kAnswerPrompt),
                                           'the answer prompt');
-         assert.equal(arrivals[0], '15\n');
-         assert.match(arrivals[1], /ПРОГРАММА ДЛЯ КОНТРОЛЯ/);
          assert.equal(arrivals.length, 3);
+         assert.match(arrivals[0], /ПРОГРАММА ДЛЯ КОНТРОЛЯ/);
+         assert.equal(arrivals[1], '15\n');
          await page.close();
-         // Loaded as usual, the log first grows once the document has loaded.
-         await openPage();
-         assert.equal(await tab.page.evaluate(() => window.grewWhen), undefined);
-         const fresh = await browser.tab();
-         await fresh.page.evaluateOnNewDocument(() => {
-           new MutationObserver((records) => {
-             if (records.some(({target}) => target.closest?.('#transcript'))) {
-               window.grewWhen ??= document.readyState;
-             }
-           }).observe(document, {childList: true, subtree: true});
-         });
-         await fresh.open(server.url);
-         await opened(fresh);
-         assert.equal(await fresh.page.evaluate(() => window.grewWhen), 'complete');
-         await fresh.page.close();
        });
+
+    /// From now on, each focus move and each change of the field's description, with the
+    /// frame it came in: a screen reader is told of a focus move at the frame after it.
+    const watchFocus = () => tab.page.evaluate(() => {
+      let frame = 0;
+      const count = () => {
+        ++frame;
+        requestAnimationFrame(count);
+      };
+      requestAnimationFrame(count);
+      const field = document.getElementById('line');
+      window.moves = [];
+      document.addEventListener('focusin', ({target}) => window.moves.push({
+        focus: target.id, readOnly: field.readOnly,
+        described: field.getAttribute('aria-describedby'), frame,
+      }));
+      new MutationObserver(() => window.moves.push({
+        described: field.getAttribute('aria-describedby'),
+        focused: document.activeElement?.id, frame,
+      })).observe(field, {attributes: true, attributeFilter: ['aria-describedby']});
+    });
+    const moves = () => tab.page.evaluate(() => window.moves);
 
     it('ends quietly: the focus moves once, to «Начать заново», and the field becomes read-only',
        async () => {
          await openPage();
-         await tab.page.evaluate(() => {
-           window.focusMoves = [];
-           document.addEventListener('focusin', ({target}) => window.focusMoves.push(
-               [target.id, document.getElementById('line').readOnly]));
-         });
+         await watchFocus();
          await line('abc').act(tab);
          await waitFor(() => tab.state(), (state) => state.ended, 'the end');
-         assert.deepEqual(await tab.page.evaluate(() => window.focusMoves), [['restart', false]]);
+         await tab.page.evaluate(() => new Promise((done) => requestAnimationFrame(
+             () => requestAnimationFrame(() => setTimeout(done)))));
+         const [end, ...after] = await moves();
+         assert.deepEqual([end.focus, end.readOnly, end.described, after],
+                          ['restart', false, 'line-hint opening-screen', []]);
          assert.deepEqual(
              await tab.page.$eval('#line', (field) => [field.readOnly, field.disabled]),
              [true, false]);
+         // A fresh start: the field takes the focus, described with the new run's opening
+         // screen, and nothing else does.
          await tab.click('restart');
          await opened(tab);
-         assert.deepEqual(await tab.page.evaluate(() => window.focusMoves),
-                          [['restart', false], ['line', false]]);
+         const [, start, ...more] = await moves();
+         assert.deepEqual([start.focus, start.readOnly, start.described, more],
+                          ['line', false, 'line-hint opening-screen', []]);
        });
 
-    it('lets Tab leave the field and come back', async () => {
+    it('lets Tab leave the field and come back, to the field and its hint', async () => {
       await openPage();
+      await watchFocus();
       await tab.type('15');
       await tab.page.keyboard.press('Tab');
       assert.equal((await tab.state()).focused, 'end-input');
+      await waitFor(moves, (seen) => seen.length === 2, 'the description changed');
       await tab.page.keyboard.down('Shift');
       await tab.page.keyboard.press('Tab');
       await tab.page.keyboard.up('Shift');
       assert.equal((await tab.state()).focused, 'line');
       assert.equal(await tab.page.$eval('#line', (field) => field.value), '15');
+      const [left, dropped, back] = await moves();
+      assert.deepEqual([left.focus, dropped.described, dropped.focused, back.focus,
+                        back.described],
+                       ['end-input', 'line-hint', 'end-input', 'line', 'line-hint']);
+      assert.ok(dropped.frame > left.frame, `frames ${left.frame}, ${dropped.frame}`);
+      // Ended from a button, the run leaves the field described with the opening screen again
+      // for the next one, once the focus is on «Начать заново».
+      await tab.click('interrupt');
+      const [, , , interrupt, end, restored, ...more] =
+          await waitFor(moves, (seen) => seen.length >= 6, 'the description restored');
+      assert.deepEqual([interrupt.focus, end.focus, restored.described, restored.focused, more],
+                       ['interrupt', 'restart', 'line-hint opening-screen', 'restart', []]);
+      assert.ok(restored.frame > end.frame, `frames ${end.frame}, ${restored.frame}`);
     });
 
     it('copies at Ctrl-C with text selected, and goes on', async () => {

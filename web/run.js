@@ -5,10 +5,13 @@
 'use strict';
 
 class Run {
-  /// The program's output goes to `transcript`; `onEnd(ending)` is told once how the run ended.
-  constructor(transcript, onEnd) {
+  /// The program's output goes to `transcript`; `onReady()` is told when the program first
+  /// waits for input, `onEnd(ending)` once how the run ended.
+  constructor(transcript, onReady, onEnd) {
     this.transcript = transcript;
+    this.onReady = onReady;
     this.onEnd = onEnd;
+    this.reading = false;  // the program has read, or waited to
     this.delivered = [];  // typed input not yet read, one entry a line; empty: end of input
     this.pendingRead = null;
     this.report = '';
@@ -22,6 +25,10 @@ class Run {
     // The reader is about to wait: what the program wrote before is shown first, with the echo
     // of the line it answered.
     this.transcript.flush();
+    if (!this.reading) {
+      this.reading = true;
+      this.onReady();
+    }
     return new Promise((resolve) => {
       this.pendingRead = {size, resolve};
       this.serveRead();

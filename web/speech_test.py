@@ -554,6 +554,7 @@ def session(desktop, engine, site, arrivals, orca_log):
                  f'and the field is not announced again (heard {fields} times)')
 
     # Browse mode: from the focused button back to the transcript's heading, then line by line.
+    opening = arrivals[0]['lines']
     modes = [u.text for u in orca_log.spoken(0) if u.text in (BROWSE_MODE, FOCUS_MODE)]
     if modes and modes[-1] == FOCUS_MODE:
         browse = orca_log.mark()
@@ -580,13 +581,32 @@ def session(desktop, engine, site, arrivals, orca_log):
     # Each line is said alone, as it is on the screen (Orca may close it with a full stop); the
     # blank ones may be said as blank.
     lines_read = [text.rstrip('.') for text in read if text.lower().strip('.') not in BLANK_WORDS]
-    opening = [line.rstrip('.') for line in opening]
-    missing = [line for line in opening if line not in lines_read]
-    in_place = [text for text in lines_read if text in opening] == opening
-    detail = (f' ({len(missing)} of {len(opening)} lines never said alone, first «{missing[0]}»)'
+    screen = [line.rstrip('.') for line in opening]
+    missing = [line for line in screen if line not in lines_read]
+    in_place = [text for text in lines_read if text in screen] == screen
+    detail = (f' ({len(missing)} of {len(screen)} lines never said alone, first «{missing[0]}»)'
               if missing else '' if in_place else ' (out of order)')
     checks.check(not missing and in_place,
                  'browse mode: the opening screen read line by line' + detail)
+
+    # A fresh start: «Начать заново», the next button in browse mode, then Enter. The field
+    # takes the focus, said with its hint and the new run's opening screen, once.
+    button = orca_log.mark()
+    keys(desktop, 'b')
+    found = orca_log.wait_for_text(button, [RESTART_BUTTON], LINE_TIMEOUT)
+    checks.check(found, f'browse mode: B reaches «{RESTART_BUTTON}»')
+    again = orca_log.mark()
+    keys(desktop, 'Return')
+    expected = [FIELD_LABEL, FIELD_HINT]
+    orca_log.wait_for(again, lambda s: in_order(s, expected) and in_order(s, opening[-1:]),
+                      STEP_TIMEOUT)
+    spoken = orca_log.spoken(again)
+    print(f'  «{RESTART_BUTTON}» Enter:', flush=True)
+    show(spoken)
+    fields = count(spoken, FIELD_LABEL)
+    checks.check(in_order(spoken, expected) and fields == 1,
+                 f'a fresh start: the field with its label and hint, once (heard {fields} times)')
+    check_window(checks, spoken, arrivals[0], heard, 'a fresh start')
     return checks
 
 

@@ -7,13 +7,22 @@
 // the lines of one arrival would be announced one by one, out of order, or only the last of
 // them). Blank lines show but are hidden from assistive technology: they are spacing, never to
 // be read out one by one. The run-time error reports, which are English, are marked so.
+//
+// The opening screen is the document's own (the program's, put in the page when the site is
+// built), shown before the program has started and outside the live log; what the program
+// writes before its first read is that screen again, and is not shown twice.
 'use strict';
 
 class Transcript {
-  /// `element` is the log; `onGrow()` is told after each addition.
-  constructor(element, onGrow) {
+  /// `opening` holds the opening screen and `element` is the log after it; `onGrow()` is told
+  /// after each addition to the log.
+  constructor(opening, element, onGrow) {
+    this.opening = opening;
     this.element = element;
     this.onGrow = onGrow;
+    this.openingText = null;  // what the program writes before its first read
+    this.openingLineOpen = false;  // whether its last line has no line end yet
+    this.awaited = null;  // the opening screen, until the program of this run has written it
     this.decoders = new Map();  // one UTF-8 decoder a stream: a character may span two writes
     this.pending = [];  // {stream, text} written since the last addition
     this.carriageReturn = new Map();  // a CR that ended a write, its LF still to come
@@ -21,12 +30,23 @@ class Transcript {
     this.groupLines = 0;  // the lines of the last group of arrivals
   }
 
+  /// Shows the opening screen, its line ends as \n.
+  open(text) {
+    this.openingText = text;
+    this.opening.replaceChildren();
+    this.render([{stream: Transcript.kStandardOutput, text}], this.opening);
+    this.openingLineOpen = this.lineOpen;
+    this.awaited = text;
+  }
+
+  /// A fresh run: the log empties and the opening screen stays, as the next run writes it.
   clear() {
     this.element.replaceChildren();
     this.decoders.clear();
     this.pending = [];
     this.carriageReturn.clear();
-    this.lineOpen = false;
+    this.lineOpen = this.openingLineOpen;
+    this.awaited = this.openingText;
   }
 
   /// The program's bytes on `stream`, UTF-8 with CR LF line ends.
@@ -61,20 +81,38 @@ class Transcript {
   /// Everything shown so far, as text.
   text() {
     this.flush();
-    return this.element.textContent;
+    return this.opening.textContent + this.element.textContent;
   }
 
   flush() {
     if (this.pending.length === 0) return;
     const pieces = this.pending;
     this.pending = [];
+    // The run's first arrival of its own output is the opening screen already shown, unless
+    // the program said something else (then it is shown, as anything else would be).
+    const awaited = this.awaited;
+    if (awaited !== null) {
+      this.awaited = null;
+      if (pieces.every(({stream}) => stream === Transcript.kStandardOutput) &&
+          pieces.map(({text}) => text).join('') === awaited) {
+        return;
+      }
+    }
     this.add(pieces);
   }
 
-  /// One arrival: its lines, each an element holding its text and line end, so that the log's
-  /// text is the transcript. The lines of a report are grouped in one English element.
+  /// One arrival in the log.
   add(pieces) {
     const arrival = document.createElement('div');
+    const lines = this.render(pieces, arrival);
+    this.append(arrival, lines);
+    this.onGrow();
+  }
+
+  /// An arrival's lines put in `arrival`, each an element holding its text and line end, so
+  /// that the text shown is the transcript; the lines of a report are grouped in one English
+  /// element. Returns how many lines.
+  render(pieces, arrival) {
     let line = null;  // the line being filled, and whether it continues one shown before
     let lines = 0;
     const finish = () => {
@@ -124,8 +162,7 @@ class Transcript {
       finish();
       this.lineOpen = true;
     }
-    this.append(arrival, lines);
-    this.onGrow();
+    return lines;
   }
 
   /// The arrivals go into groups of a few dozen, so that the browser lays out a new one among
@@ -150,5 +187,6 @@ class Transcript {
   }
 }
 
+Transcript.kStandardOutput = 1;
 Transcript.kStandardError = 2;
 Transcript.kGroupSize = 40;
