@@ -26,27 +26,14 @@ trap finish EXIT
 trap 'exit 143' TERM INT
 localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8"
 
-# Debian's own python3, which has Orca's modules, whatever python3 comes first on PATH.
-# speak BROWSER LOG: one session under Orca, its debug log kept as LOG.
-speak() {
-  /usr/bin/python3 web/speech_test.py --browser "$1" --site "$site" \
-    --program "$program" --locales "$locales" --keep-log "$2" &
-  child=$!
-  local status=0
-  wait "$child" || status=$?
-  child=
-  return "$status"
-}
-# An engine that fails is given one more session, and both logs are kept: in Firefox, now and
-# then (in 1 session of 13 here), Orca does not speak the opening screen, the page's first
-# live addition after the navigation, though the log holds it. A fault of the page fails both
-# sessions.
+# Debian's own python3, which has Orca's modules, whatever python3 comes first on PATH. One
+# session an engine, Orca's debug log kept as build-web/speech-orca-BROWSER.txt.
 failed=0
 for browser in chromium firefox; do
-  log=build-web/speech-orca-$browser.txt
-  speak "$browser" "$log" && continue
-  echo "speech_check: $browser failed; one more session (the first one's log: $log.first)"
-  [[ ! -f $log ]] || mv "$log" "$log.first"
-  speak "$browser" "$log" || failed=1
+  /usr/bin/python3 web/speech_test.py --browser "$browser" --site "$site" \
+    --program "$program" --locales "$locales" --keep-log "build-web/speech-orca-$browser.txt" &
+  child=$!
+  wait "$child" || failed=1
+  child=
 done
 exit "$failed"

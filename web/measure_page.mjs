@@ -1,10 +1,11 @@
 // Size and speed of the page, measured (not a test). The site is served over HTTP as it is
 // (uncompressed, the worst case) and loaded afresh, with no cache and no service worker yet, in
 // headless Chromium on a slow phone's profile: the CPU 4 times slower, 1.6 Mbit/s down,
-// 750 kbit/s up, 150 ms round trip. It reports the bytes that went over the network before the
-// opening screen (headers included; the WebAssembly is a data: URL inside a script, so costs
-// nothing of its own) and the time from navigation to the opening screen's prompt in the
-// transcript, the median of repeated loads.
+// 750 kbit/s up, 150 ms round trip. It reports, the median of repeated loads, the bytes that
+// went over the network (headers included; the WebAssembly is a data: URL inside a script, so
+// costs nothing of its own) and the time from navigation to two moments: the opening screen
+// drawn, which the document itself declares, and the program ready, waiting at its first read
+// (until then a typed line waits for it).
 //
 //   node web/measure_page.mjs [build-web/site] [loads, default 10]
 
@@ -24,9 +25,10 @@ const kPhone = {
 
 const server = await serveSite(site);
 const chromium = await launchChromium();
-const times = [];
-const sizes = [];
-let files;
+const moments = {'the opening screen': null, 'the program ready': null};
+const times = new Map(Object.keys(moments).map((moment) => [moment, []]));
+const sizes = new Map(Object.keys(moments).map((moment) => [moment, []]));
+const files = new Map();
 try {
   for (let i = 0; i < loads; ++i) {
     const context = await chromium.browser.createBrowserContext();
@@ -43,16 +45,37 @@ try {
     cdp.on('Network.loadingFinished', ({requestId, encodedDataLength}) => {
       if (urls.get(requestId).startsWith('http')) received.set(requestId, encodedDataLength);
     });
-    await page.goto(server.url, {waitUntil: 'domcontentloaded'});
-    // The page's clock starts at the navigation; the opening screen counts once it is drawn.
-    const shown = await page.waitForFunction(
-        (prompt) => document.getElementById('transcript')?.textContent.includes(prompt) &&
-            performance.now(),
-        {polling: 'raf', timeout: 30000}, kPrompt);
-    times.push(await shown.jsonValue());
-    sizes.push([...received.values()].reduce((sum, bytes) => sum + bytes, 0));
-    files = [...received.keys()].map((id) => `${urls.get(id).replace(/^.*\//, '') || '/'} ` +
-                                             `${received.get(id)}`);
+    // The page's clock starts at the navigation; a moment counts at the first frame that shows
+    // it, watched from the document's start, and is told here at once, with what had come.
+    const reached = new Map();
+    await page.exposeFunction('reachedMoment', (moment, time) => {
+      reached.set(moment, time);
+      sizes.get(moment).push([...received.values()].reduce((sum, bytes) => sum + bytes, 0));
+      files.set(moment, [...received.keys()].map(
+          (id) => `${urls.get(id).replace(/^.*\//, '') || '/'} ${received.get(id)}`));
+    });
+    await page.evaluateOnNewDocument((prompt) => {
+      const shown = () => document.getElementById('transcript')?.textContent.includes(prompt);
+      const pending = Object.entries({
+        'the opening screen': shown,
+        'the program ready': () => shown() && document.getElementById('loading').hidden,
+      });
+      const frame = () => {
+        for (const [index, [moment, test]] of pending.entries()) {
+          if (!test()) continue;
+          pending.splice(index, 1);
+          window.reachedMoment(moment, performance.now());
+          break;
+        }
+        if (pending.length > 0) requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    }, kPrompt);
+    await page.goto(server.url);
+    while (reached.size < Object.keys(moments).length) {
+      await new Promise((done) => setTimeout(done, 20));
+    }
+    for (const [moment, time] of reached) times.get(moment).push(time);
     await context.close();
   }
 } finally {
@@ -61,9 +84,11 @@ try {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-console.log(`before the opening screen: ${files.join(', ')}`);
-console.log(`bytes over the network before the opening screen: median ${median(sizes)} ` +
-            `(${Math.min(...sizes)} to ${Math.max(...sizes)})`);
-console.log(`navigation to the opening screen on the slow phone: median ` +
-            `${median(times).toFixed(0)} ms of ${loads} loads (${Math.min(...times).toFixed(0)} ` +
-            `to ${Math.max(...times).toFixed(0)} ms)`);
+for (const moment of Object.keys(moments)) {
+  const [bytes, ms] = [sizes.get(moment), times.get(moment)];
+  console.log(`before ${moment}: ${files.get(moment).join(', ')}`);
+  console.log(`  bytes over the network: median ${median(bytes)} ` +
+              `(${Math.min(...bytes)} to ${Math.max(...bytes)})`);
+  console.log(`  from the navigation, on the slow phone: median ${median(ms).toFixed(0)} ms of ` +
+              `${loads} loads (${Math.min(...ms).toFixed(0)} to ${Math.max(...ms).toFixed(0)} ms)`);
+}
