@@ -43,6 +43,7 @@
   if (document.activeElement === null || document.activeElement === document.body) {
     field.focus({preventScroll: true});
   }
+
   /// The field's description, once the focus is elsewhere: a frame after the focus moved, when
   /// the screen reader has taken it elsewhere too and says nothing of the change.
   function describeField(references) {
