@@ -13,14 +13,6 @@
   const runState = document.getElementById('run-state');
   const loading = document.getElementById('loading');
 
-  // The field's description: its hint and, while a run's opening screen is news, that screen.
-  // A screen reader says it with the field when the field takes the focus, which it never
-  // drops, however many events it is behind; an addition to the log it may drop while a
-  // document loads. The description changes only once the focus has left the field: a change
-  // while the field has the focus, or just before it gets it, is said again.
-  const kHint = 'line-hint';
-  const kHintAndOpening = 'line-hint opening-screen';
-
   /// Runs `then` in a task after the next frame has been drawn (at once in a tab out of view,
   /// which draws no frames). A screen reader is told of a focus move at the frame after it, so
   /// what changes at this task reaches it once the focus has moved.
@@ -32,33 +24,21 @@
     }
   }
 
-  // The opening screen, as the document declares it, is shown at once; the field has the focus
-  // before the document has loaded (this script runs before that ends), so a screen reader
-  // finds it there when it starts reading the page, and says the field, its hint and the
-  // opening screen. The page stays at its top, as the autofocus attribute would not leave it
-  // on a phone.
+  // The opening screen, as the document declares it, is shown at once, and the field has the
+  // focus before the document has loaded (this script runs before that ends): a screen reader
+  // finds it there when it starts reading the page, and typed keys go to it. The field's
+  // description, in the markup, is its hint and the opening screen, so a screen reader says
+  // them with the field whenever the field takes the focus; a focus change it never drops,
+  // however many events it is behind, as it may an addition to the log while a document loads.
+  // The description never changes: a screen reader in Firefox learns of a change only when it
+  // next reads the field, after saying it, and says the description again. The page stays at
+  // its top, as the autofocus attribute would not leave it on a phone.
   const transcript = new Transcript(
       document.getElementById('opening'), document.getElementById('log'), followOutput);
   transcript.open(document.getElementById('opening-screen').textContent);
   if (document.activeElement === null || document.activeElement === document.body) {
     field.focus({preventScroll: true});
   }
-
-  /// The field's description, once the focus is elsewhere: a frame after the focus moved, when
-  /// the screen reader has taken it elsewhere too and says nothing of the change.
-  function describeField(references) {
-    afterNextFrame(() => {
-      if (document.activeElement === field) return;
-      if (field.getAttribute('aria-describedby') !== references) {
-        field.setAttribute('aria-describedby', references);
-      }
-    });
-  }
-  // Once the focus has left the field during a run, the opening screen leaves its description:
-  // coming back, the student hears the field and its hint.
-  field.addEventListener('blur', () => {
-    if (!run.ended) describeField(kHint);
-  });
 
   // New output keeps the field and the buttons in view, unless the reader has scrolled back:
   // whether the field was in view is known from the last frame drawn, and the page scrolls at
@@ -114,8 +94,6 @@
       // the focus's in one frame, Firefox's screen reader goes back to the field.
       restartButton.hidden = false;
       restartButton.focus();
-      // The next run starts with the field's focus, and the field says its opening screen.
-      describeField(kHintAndOpening);
       field.readOnly = true;
       endInputButton.hidden = true;
       interruptButton.hidden = true;
@@ -166,9 +144,9 @@
     if (!run.ended) field.focus();
   });
   interruptButton.addEventListener('click', () => run.interrupt(takeLine()));
-  // A fresh start: the field, described with the opening screen since the last run ended, takes
-  // the focus. The button goes a frame later: a screen reader that finds the object it is on
-  // gone moves on by itself, silently, and would not say the field then.
+  // A fresh start: the field takes the focus, and a screen reader says it with the opening
+  // screen. The button goes a frame later: a screen reader that finds the object it is on gone
+  // moves on by itself, silently, and would not say the field then.
   let restarting = false;
   restartButton.addEventListener('click', () => {
     if (restarting) return;

@@ -41,6 +41,7 @@ LINE_TIMEOUT = 20
 FIELD_LABEL = 'Строка ввода'
 FIELD_HINT = 'Номер задачи или ответ, затем Enter.'
 RESTART_BUTTON = 'Начать заново'
+END_INPUT_BUTTON = 'Конец ввода'
 # The notice of how the run ended, for the plan's F6101 and its status 1.
 RUN_ENDED = ['Работа завершена', 'Код завершения 1']
 BROWSE_MODE, FOCUS_MODE = 'Режим чтения', 'Режим фокуса'
@@ -607,6 +608,25 @@ def session(desktop, engine, site, arrivals, orca_log):
     checks.check(in_order(spoken, expected) and fields == 1,
                  f'a fresh start: the field with its label and hint, once (heard {fields} times)')
     check_window(checks, spoken, arrivals[0], heard, 'a fresh start')
+
+    # Away and back: Tab to «Конец ввода», Shift+Tab to the field, which is said as it was,
+    # once: its description has not changed since it was last said.
+    away = orca_log.mark()
+    keys(desktop, 'Tab')
+    found = orca_log.wait_for_text(away, [END_INPUT_BUTTON], LINE_TIMEOUT)
+    checks.check(found, f'Tab goes on to «{END_INPUT_BUTTON}»')
+    back = orca_log.mark()
+    keys(desktop, 'shift+Tab')
+    orca_log.wait_for(back, lambda s: in_order(s, expected) and in_order(s, opening[-1:]),
+                      STEP_TIMEOUT)
+    spoken = orca_log.spoken(back)
+    print('  Tab, Shift+Tab:', flush=True)
+    show(spoken)
+    fields, hints = count(spoken, FIELD_LABEL), count(spoken, FIELD_HINT)
+    checks.check(fields == 1 and hints == 1,
+                 f'back in the field: the field and its hint said once (heard {fields} and '
+                 f'{hints} times)')
+    check_window(checks, spoken, arrivals[0], heard, 'back in the field')
     return checks
 
 
