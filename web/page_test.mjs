@@ -451,10 +451,11 @@ if (engine === 'chromium') {
       }
     });
 
-    it('loads at most 120 000 bytes before its opening screen, headers included', async () => {
+    it('loads at most 120 000 bytes before the program is ready, headers included', async () => {
       // Afresh, as a first visit: no cache and no worker. The program starts once the page has
-      // loaded, so what its opening screen costs is what was asked for before the load event;
-      // the manifest, the worker and the large icons come after.
+      // loaded, so what it costs to be ready is what was asked for before the load event (the
+      // opening screen is drawn before the program has come); the manifest, the worker and the
+      // large icons come after.
       const fresh = await browser.tab();
       const session = await fresh.page.createCDPSession();
       await session.send('Page.enable');
@@ -477,7 +478,7 @@ if (engine === 'chromium') {
       await opened(fresh);
       const bytes = [...received].filter(([id]) => asked.get(id) < loaded)
                                  .reduce((sum, [, size]) => sum + size, 0);
-      assert.ok(bytes > 0 && bytes <= 120000, `${bytes} bytes before the opening screen`);
+      assert.ok(bytes > 0 && bytes <= 120000, `${bytes} bytes before the program is ready`);
       await fresh.page.close();
     });
 
