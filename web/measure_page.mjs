@@ -25,9 +25,10 @@ const kPhone = {
 
 const server = await serveSite(site);
 const chromium = await launchChromium();
-const moments = {'the opening screen': null, 'the program ready': null};
-const times = new Map(Object.keys(moments).map((moment) => [moment, []]));
-const sizes = new Map(Object.keys(moments).map((moment) => [moment, []]));
+// The moments, in the order they come, each told by the page (below).
+const kMoments = ['the opening screen', 'the program ready'];
+const times = new Map(kMoments.map((moment) => [moment, []]));
+const sizes = new Map(kMoments.map((moment) => [moment, []]));
 const files = new Map();
 try {
   for (let i = 0; i < loads; ++i) {
@@ -54,12 +55,12 @@ try {
       files.set(moment, [...received.keys()].map(
           (id) => `${urls.get(id).replace(/^.*\//, '') || '/'} ${received.get(id)}`));
     });
-    await page.evaluateOnNewDocument((prompt) => {
+    await page.evaluateOnNewDocument((prompt, [opening, ready]) => {
       const shown = () => document.getElementById('transcript')?.textContent.includes(prompt);
-      const pending = Object.entries({
-        'the opening screen': shown,
-        'the program ready': () => shown() && document.getElementById('loading').hidden,
-      });
+      const pending = [
+        [opening, shown],
+        [ready, () => shown() && document.getElementById('loading').hidden],
+      ];
       const frame = () => {
         for (const [index, [moment, test]] of pending.entries()) {
           if (!test()) continue;
@@ -70,9 +71,9 @@ try {
         if (pending.length > 0) requestAnimationFrame(frame);
       };
       requestAnimationFrame(frame);
-    }, kPrompt);
+    }, kPrompt, kMoments);
     await page.goto(server.url);
-    while (reached.size < Object.keys(moments).length) {
+    while (reached.size < kMoments.length) {
       await new Promise((done) => setTimeout(done, 20));
     }
     for (const [moment, time] of reached) times.get(moment).push(time);
@@ -84,7 +85,7 @@ try {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-for (const moment of Object.keys(moments)) {
+for (const moment of kMoments) {
   const [bytes, ms] = [sizes.get(moment), times.get(moment)];
   console.log(`before ${moment}: ${files.get(moment).join(', ')}`);
   console.log(`  bytes over the network: median ${median(bytes)} ` +

@@ -35,10 +35,9 @@ async function openingScreen() {
     };
     context.createThermocheck({arguments: ['--utf-8'], terminal, onAbort: fail}).catch(fail);
   });
-  // As the page shows it, and as a document holds it: line ends as \n, markup characters
-  // escaped.
-  return screen.replace(/\r\n/g, '\n').replace(/\r/g, '')
-      .replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  // As a document holds text: markup characters escaped. Its parser makes each CR LF the
+  // \n that the page's transcript shows.
+  return screen.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
 const page = readFileSync(pagePath, 'utf8');

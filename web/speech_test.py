@@ -498,6 +498,24 @@ def check_window(checks, spoken, arrival, earlier, name):
                  (f' ({len(blank)} times)' if blank else ''))
 
 
+def field_said(checks, orca_log, act, name, opening, heard):
+    """The field taking the focus at `act()`: said once, with its label and hint and then the
+    opening screen's arrival, as check_window holds it."""
+    expected = [FIELD_LABEL, FIELD_HINT]
+    since = orca_log.mark()
+    act()
+    orca_log.wait_for(since, lambda s: in_order(s, expected) and
+                      in_order(s, opening['lines'][-1:]), STEP_TIMEOUT)
+    spoken = orca_log.spoken(since)
+    print(f'  {name}:', flush=True)
+    show(spoken)
+    fields, hints = count(spoken, FIELD_LABEL), count(spoken, FIELD_HINT)
+    checks.check(in_order(spoken, expected) and fields == 1 and hints == 1,
+                 f'{name}: the field with its label and hint, once (heard {fields} and '
+                 f'{hints} times)')
+    check_window(checks, spoken, opening, heard, name)
+
+
 def session(desktop, engine, site, arrivals, orca_log):
     checks = Checks()
     bring_up(desktop, orca_log)
@@ -596,18 +614,8 @@ def session(desktop, engine, site, arrivals, orca_log):
     keys(desktop, 'b')
     found = orca_log.wait_for_text(button, [RESTART_BUTTON], LINE_TIMEOUT)
     checks.check(found, f'browse mode: B reaches «{RESTART_BUTTON}»')
-    again = orca_log.mark()
-    keys(desktop, 'Return')
-    expected = [FIELD_LABEL, FIELD_HINT]
-    orca_log.wait_for(again, lambda s: in_order(s, expected) and in_order(s, opening[-1:]),
-                      STEP_TIMEOUT)
-    spoken = orca_log.spoken(again)
-    print(f'  «{RESTART_BUTTON}» Enter:', flush=True)
-    show(spoken)
-    fields = count(spoken, FIELD_LABEL)
-    checks.check(in_order(spoken, expected) and fields == 1,
-                 f'a fresh start: the field with its label and hint, once (heard {fields} times)')
-    check_window(checks, spoken, arrivals[0], heard, 'a fresh start')
+    field_said(checks, orca_log, lambda: keys(desktop, 'Return'), 'a fresh start', arrivals[0],
+               heard)
 
     # Away and back: Tab to «Конец ввода», Shift+Tab to the field, which is said as it was,
     # once: its description has not changed since it was last said.
@@ -615,18 +623,8 @@ def session(desktop, engine, site, arrivals, orca_log):
     keys(desktop, 'Tab')
     found = orca_log.wait_for_text(away, [END_INPUT_BUTTON], LINE_TIMEOUT)
     checks.check(found, f'Tab goes on to «{END_INPUT_BUTTON}»')
-    back = orca_log.mark()
-    keys(desktop, 'shift+Tab')
-    orca_log.wait_for(back, lambda s: in_order(s, expected) and in_order(s, opening[-1:]),
-                      STEP_TIMEOUT)
-    spoken = orca_log.spoken(back)
-    print('  Tab, Shift+Tab:', flush=True)
-    show(spoken)
-    fields, hints = count(spoken, FIELD_LABEL), count(spoken, FIELD_HINT)
-    checks.check(fields == 1 and hints == 1,
-                 f'back in the field: the field and its hint said once (heard {fields} and '
-                 f'{hints} times)')
-    check_window(checks, spoken, arrivals[0], heard, 'back in the field')
+    field_said(checks, orca_log, lambda: keys(desktop, 'shift+Tab'), 'back in the field',
+               arrivals[0], heard)
     return checks
 
 
