@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstddef>
 
-#include "console/io_error_numbers.h"
 #include "console/termination.h"
 #include "numbers/number_text.h"
 
@@ -33,21 +31,6 @@ class RecordItems {
   std::size_t length_ = 0;
   std::size_t room_ = kLineRoom;
 };
-
-/// The report number for a record write that failed with `error`. A full device or file size
-/// limit is no space left; any other failure means the output refuses the record.
-int write_error_number(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EFBIG:
-#if defined(EDQUOT) && EDQUOT != ENOSPC
-    case EDQUOT:
-#endif
-      return kNoSpaceOnDevice;
-    default:
-      return kOutputWriteFailed;
-  }
-}
 
 }  // namespace
 
@@ -91,17 +74,17 @@ void ConsoleOutput::write_record(std::string_view items) {
 void ConsoleOutput::write_checked(std::string_view bytes) {
   const WriteResult result = device_.write_bytes(Stream::output, bytes);
   if (result.ok()) return;
-  termination_.report_io_error(IoOperation::write, write_error_number(result.error()));
+  termination_.report_write_error(result.error());
 }
 
-void ConsoleOutput::write_line_end() {
-  // A line end before a read or at the end of the run is not reported: the next record meets
-  // the same failure, and the end of the run has nothing left to lose.
-  (void)device_.write_bytes(Stream::output, kLineEnd);
+WriteResult ConsoleOutput::write_line_end() {
+  return device_.write_bytes(Stream::output, kLineEnd);
 }
 
 void ConsoleOutput::prepare_console_read() {
-  if (interactive_ && line_end_pending_) write_line_end();
+  // A line end before a read is not reported: the next record, or the stop, meets the same
+  // failure.
+  if (interactive_ && line_end_pending_) (void)write_line_end();
 }
 
 void ConsoleOutput::console_line_consumed() {
@@ -109,14 +92,16 @@ void ConsoleOutput::console_line_consumed() {
   if (interactive_) line_end_pending_ = false;
 }
 
-void ConsoleOutput::emit_pending_line_end() {
-  if (line_end_pending_) write_line_end();
+// The line ends of the end of the run are handed to the ending, which alone knows whether a
+// failure is still worth a report.
+WriteResult ConsoleOutput::emit_pending_line_end() {
+  return line_end_pending_ ? write_line_end() : WriteResult::done();
 }
 
-void ConsoleOutput::close_console_output() {
-  if (!line_end_pending_) return;
-  write_line_end();
+WriteResult ConsoleOutput::close_console_output() {
+  if (!line_end_pending_) return WriteResult::done();
   line_end_pending_ = false;
+  return write_line_end();
 }
 
 }  // namespace thermocheck

@@ -31,8 +31,8 @@ class ConsoleOutput final : public ClosingStep {
   void prepare_console_read();
   /// A read consumed a typed line end: at a terminal the open line is already ended.
   void console_line_consumed();
-  void emit_pending_line_end() override;
-  void close_console_output() override;
+  WriteResult emit_pending_line_end() override;
+  WriteResult close_console_output() override;
 
   bool line_end_pending() const { return line_end_pending_; }
 
@@ -40,7 +40,7 @@ class ConsoleOutput final : public ClosingStep {
   void write_record(std::string_view items);
   /// Writes `bytes` of a record whole, or ends the run with the write report.
   void write_checked(std::string_view bytes);
-  void write_line_end();
+  WriteResult write_line_end();
 
   ConsoleDevice& device_;
   Termination& termination_;

@@ -69,16 +69,16 @@ TEST_F(OutputTest, AtATerminalAReadEndsTheOpenLineAndTheTypedLineEndClosesIt) {
 
 TEST_F(OutputTest, EndOfRunWritesThePendingLineEndTwiceAtMost) {
   ConsoleOutput& output = make_output(false);
-  output.emit_pending_line_end();
-  output.close_console_output();
+  EXPECT_TRUE(output.emit_pending_line_end().ok());
+  EXPECT_TRUE(output.close_console_output().ok());
   EXPECT_TRUE(output_writes().empty());
 
   output.write_message(" x");
-  output.emit_pending_line_end();
+  EXPECT_TRUE(output.emit_pending_line_end().ok());
   EXPECT_TRUE(output.line_end_pending());
-  output.close_console_output();
+  EXPECT_TRUE(output.close_console_output().ok());
   EXPECT_FALSE(output.line_end_pending());
-  output.close_console_output();
+  EXPECT_TRUE(output.close_console_output().ok());
   EXPECT_EQ(output_writes(), (Writes{" x", "\r\n", "\r\n"}));
 }
 
@@ -205,13 +205,14 @@ TEST(OutputWriteTest, ARecordOrItsLineEndThatFailsPartWayEndsTheRun) {
   }
 }
 
-TEST_F(OutputTest, FailedLineEndsAreNeverReported) {
+TEST_F(OutputTest, FailedLineEndsAreNotReportedButThoseOfTheEndAreHandedBack) {
   ConsoleOutput& output = make_output(true);
   output.write_message(" x");
   console_.fail_writes(Stream::output, ENOSPC);
+  // The line end before a read is dropped; the next record meets the same failure.
   output.prepare_console_read();
-  output.emit_pending_line_end();
-  output.close_console_output();
+  EXPECT_EQ(output.emit_pending_line_end().error(), ENOSPC);
+  EXPECT_EQ(output.close_console_output().error(), ENOSPC);
   EXPECT_FALSE(output.line_end_pending());
   EXPECT_EQ(console_.written(Stream::error), "");
 }

@@ -1,24 +1,67 @@
 #include "console/termination.h"
 
+#include <cerrno>
 #include <string_view>
 
+#include "console/io_error_numbers.h"
+
 namespace thermocheck {
+
+namespace {
+
+/// The report number for a write to standard output that failed with `error`. A full device or
+/// file size limit is no space left; any other failure means the output refuses the bytes.
+int write_error_number(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EFBIG:
+#if defined(EDQUOT) && EDQUOT != ENOSPC
+    case EDQUOT:
+#endif
+      return kNoSpaceOnDevice;
+    default:
+      return kOutputWriteFailed;
+  }
+}
+
+}  // namespace
 
 void Termination::write_error(std::string_view bytes) {
   // Nothing can be reported about a failed report: its result is not looked at.
   (void)device_.write_bytes(Stream::error, bytes);
 }
 
+WriteResult Termination::take_closing_step() {
+  ClosingStep* step = closing_step_;
+  if (step == nullptr) return WriteResult::done();
+  closing_step_ = nullptr;  // the closing step runs at most once
+  return step->close_console_output();
+}
+
 void Termination::stop_program() {
-  // The pending line end stays pending, so a redirected run ends with one more CR LF.
-  if (closing_step_ != nullptr) closing_step_->emit_pending_line_end();
-  (void)device_.write_bytes(Stream::output, kStopText);
-  exit_process(kExitNormal);
+  // The stop's bytes are the end of the transcript: one lost leaves it cut, which status 0
+  // would call whole, so each write is looked at as a record's is. The pending line end stays
+  // pending, so a redirected run ends with one more CR LF from the closing step.
+  WriteResult written =
+      closing_step_ != nullptr ? closing_step_->emit_pending_line_end() : WriteResult::done();
+  if (written.ok()) written = device_.write_bytes(Stream::output, kStopText);
+  if (!written.ok()) report_write_error(written.error());
+  written = take_closing_step();
+  if (!written.ok()) {
+    // The closing step has run: the report is the last output and no line end follows it.
+    write_error(io_error_report(IoOperation::write, write_error_number(written.error())).view());
+    device_.exit_now(kExitIoError);
+  }
+  device_.exit_now(kExitNormal);
 }
 
 void Termination::report_io_error(IoOperation operation, int number) {
   write_error(io_error_report(operation, number).view());
   exit_process(kExitIoError);
+}
+
+void Termination::report_write_error(int error) {
+  report_io_error(IoOperation::write, write_error_number(error));
 }
 
 void Termination::report_fp_error(FpException exception) {
@@ -33,10 +76,8 @@ void Termination::report_fatal_error(int code) {
 }
 
 void Termination::exit_process(int status) {
-  if (ClosingStep* step = closing_step_; step != nullptr) {
-    closing_step_ = nullptr;  // the closing step runs at most once
-    step->close_console_output();
-  }
+  // After a report nothing is left to tell: a failed closing line end changes nothing.
+  (void)take_closing_step();
   device_.exit_now(status);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/output.h"
 #include "device/console_device_fake.h"
@@ -148,6 +149,84 @@ TEST_F(ClosingStepTest, StopAfterATypedLineWritesOnlyTheStopText) {
   output_->console_line_consumed();
   EXPECT_EQ(exit_status_of([&] { termination_.stop_program(); }), kExitNormal);
   EXPECT_EQ(console_.written(Stream::output), " prompt\r\nStop - Program terminated.\r\n");
+}
+
+TEST(StopProgramTest, AStopByteThatCannotBeWrittenEndsWithTheWriteReport) {
+  // Standard output fails for good at each byte of the stop's writes in turn: the pending line
+  // end, the stop text and the closing line end when a line is open (redirected), the stop text
+  // alone after a typed line. A failure at the end position is none at all.
+  struct Form {
+    bool interactive;
+    std::vector<std::string_view> writes;
+  };
+  const std::array forms = {
+      Form{false, {"\r\n", kStopText, "\r\n"}},
+      Form{true, {kStopText}},
+  };
+  struct Failure {
+    int error;
+    std::string_view report;
+  };
+  const std::array failures = {
+      Failure{ENOSPC, "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
+      Failure{EFBIG, "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
+      Failure{EPIPE,
+              "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked against "
+              "writing\r\n"},
+  };
+  for (const Form& form : forms) {
+    std::string stop;
+    for (const std::string_view write : form.writes) stop += write;
+    ASSERT_EQ(stop.size(), form.interactive ? 28U : 32U);
+    for (std::size_t position = 0; position <= stop.size(); ++position) {
+      for (const Failure& failure : failures) {
+        SCOPED_TRACE(::testing::Message() << (form.interactive ? "interactive" : "redirected")
+                                          << ", byte " << position << ", errno " << failure.error);
+        ConsoleDeviceFake console;
+        Termination termination(console);
+        ConsoleOutput output(console, termination, form.interactive);
+        termination.register_closing_step(output);
+        output.write_message(" prompt");
+        if (form.interactive) {
+          output.prepare_console_read();
+          output.console_line_consumed();
+        }
+        std::size_t start = 0;
+        for (const std::string_view write : form.writes) {
+          if (position < start + write.size()) {
+            console.fail_write_after(Stream::output, position - start, failure.error);
+            break;
+          }
+          console.pass_write(Stream::output);
+          start += write.size();
+        }
+        console.fail_writes(Stream::output, failure.error);
+        const bool whole = position == stop.size();
+        EXPECT_EQ(exit_status_of([&] { termination.stop_program(); }),
+                  whole ? kExitNormal : kExitIoError);
+        EXPECT_EQ(console.written(Stream::error), whole ? "" : failure.report);
+        const std::string before = form.interactive ? " prompt\r\n" : " prompt";
+        EXPECT_EQ(console.written(Stream::output), before + stop.substr(0, position));
+      }
+    }
+  }
+}
+
+TEST(StopProgramTest, AClosingLineEndLostAloneIsReportedLast) {
+  ConsoleDeviceFake console;
+  Termination termination(console);
+  ConsoleOutput output(console, termination, false);
+  termination.register_closing_step(output);
+  output.write_message(" prompt");
+  console.pass_write(Stream::output);
+  console.pass_write(Stream::output);
+  console.fail_write_after(Stream::output, 1, EFBIG);
+  // Standard error fails too: the report is lost, the status is not.
+  console.fail_writes(Stream::error, EBADF);
+  EXPECT_EQ(exit_status_of([&] { termination.stop_program(); }), kExitIoError);
+  EXPECT_EQ(console.written(Stream::output), " prompt\r\nStop - Program terminated.\r\n\r");
+  ASSERT_EQ(console.writes().size(), 5U);
+  EXPECT_EQ(console.writes().back().stream, Stream::error) << "nothing follows the report";
 }
 
 TEST_F(ClosingStepTest, ErrorReportIsFollowedByTheClosingLineEndOnStandardOutput) {
