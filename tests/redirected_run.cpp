@@ -149,9 +149,8 @@ void write_to_reader(int writer, std::string_view bytes) {
   }
 }
 
-}  // namespace
-
-RedirectedRun run_with_fault(std::string_view input, StreamFault fault, int timeout_seconds) {
+RedirectedRun run_faulted(std::string_view input, StreamFault fault, long file_size_limit,
+                          int timeout_seconds) {
   const ProgramCommand command;
   const ScratchFile input_file(input);
   const ScratchFile output_file;
@@ -167,7 +166,8 @@ RedirectedRun run_with_fault(std::string_view input, StreamFault fault, int time
   if (fault == StreamFault::reader_gone || fault == StreamFault::reader_gone_kill) {
     output_pipe.close_reader();
   }
-  const rlimit size_limit{kFaultFileSizeLimit, kFaultFileSizeLimit};
+  const auto limit = static_cast<rlim_t>(file_size_limit);
+  const rlimit size_limit{limit, limit};
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -209,6 +209,16 @@ RedirectedRun run_with_fault(std::string_view input, StreamFault fault, int time
   if (!output_to_pipe) result.output = output_file.contents();
   result.errors = error_file.contents();
   return result;
+}
+
+}  // namespace
+
+RedirectedRun run_with_fault(std::string_view input, StreamFault fault, int timeout_seconds) {
+  return run_faulted(input, fault, kFaultFileSizeLimit, timeout_seconds);
+}
+
+RedirectedRun run_with_file_size_limit(std::string_view input, long limit, int timeout_seconds) {
+  return run_faulted(input, StreamFault::file_size_limit, limit, timeout_seconds);
 }
 
 RedirectedRun run_redirected_to(std::string_view input, int output_fd,

@@ -49,5 +49,9 @@ inline constexpr long kFaultFileSizeLimit = 1000;
 /// Runs the program on `input` with its standard streams in the condition `fault`; every byte
 /// that reaches standard output is in `output`. The run is killed after `timeout_seconds`.
 RedirectedRun run_with_fault(std::string_view input, StreamFault fault, int timeout_seconds = 60);
+/// The same with StreamFault::file_size_limit at a limit of `limit` bytes: the write that would
+/// pass it fails with EFBIG, after the bytes that fit.
+RedirectedRun run_with_file_size_limit(std::string_view input, long limit,
+                                       int timeout_seconds = 60);
 
 }  // namespace thermocheck::end_to_end
