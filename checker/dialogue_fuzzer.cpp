@@ -3,7 +3,8 @@
 // same run over calls that never fail is the reference. The invariant: with only passing
 // faults the run is byte for byte the reference; when a stream failed for good, every byte
 // that went out is the reference's, once and in order, and the run either ends with a report
-// and status 1, or ends as the reference did with only its unchecked last writes lost. The one
+// and status 1, or ends as the reference did with only the closing line end after a report
+// lost (a normal stop that loses a byte is reported). The one
 // thing a failing console may add: at a terminal, after a failed read, the closing line end
 // (CR LF), or its CR alone when standard output fails in the middle of it.
 //
@@ -227,10 +228,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto same_report = [&](std::string_view expected) {
     return errors_failed ? is_prefix(run.errors, expected) : run.errors == expected;
   };
-  // Ended as the reference did: only the writes nobody looks at may be lost, the line end
-  // before a read and at the stop, the stop text and the closing line end.
+  // Ended as the reference did: only the writes nobody looks at may be lost, the line ends
+  // after a report. A normal stop looks at every byte it writes, so status 0 means the whole
+  // transcript.
   const std::string_view output = run.output;
-  const std::size_t unchecked = reference.status == 0 ? 32 : 4;
+  const std::size_t unchecked = reference.status == 0 ? 0 : 4;
   const bool as_reference = run.status == reference.status && same_report(reference.errors) &&
                             is_prefix(output, reference.output) &&
                             output.size() + unchecked >= reference.output.size();
