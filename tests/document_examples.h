@@ -14,7 +14,8 @@ namespace thermocheck::end_to_end {
 /// manual page `.\" example: KIND WORD...` before its `.EX` ... `.EE`. The kinds:
 ///
 ///   session TYPED...  the screen of a run with --utf-8 in which the student types the lines
-///                     TYPED (blank-separated), in turn; a row " ..." stands for rows left out
+///                     TYPED (blank-separated), in turn; a row " ..." stands for rows left out,
+///                     and a typed `<code>` is the build's access code of the answer display
 ///   excerpt TYPED...  rows that the screen of such a run shows one after another
 ///   report TYPED...   what such a run writes to standard error
 ///   shell             a shell session: `$ command` rows, each followed by what it writes to

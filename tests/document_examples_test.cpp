@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/document_examples.h"
+#include "tests/golden_transcript.h"
 #include "tests/redirected_run.h"
 #include "tests/shell_session.h"
 
@@ -66,9 +67,14 @@ std::string joined(const std::vector<std::string>& rows) {
   return text;
 }
 
+/// What the documents show in place of the answer display's access code, which is the build's.
+constexpr std::string_view kAccessCode = "<code>";
+
 RedirectedRun typed_run(const DocumentExample& example) {
   std::string input;
-  for (const std::string& line : example.typed) input += line + "\n";
+  for (const std::string& line : example.typed) {
+    input += (line == kAccessCode ? golden_context().reveal_code : line) + "\n";
+  }
   return run_redirected(input, {"--utf-8"});
 }
 
