@@ -1,5 +1,6 @@
 #include "tests/document_examples.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
