@@ -39,7 +39,7 @@ constexpr std::string_view kUsage =
     "or output error, 129, 131 or 132 on a floating-point error in the check, 255 on a\n"
     "start-up failure, 2 on a usage error.\n"
     "\n"
-    "Full documentation: man thermocheck\n";
+    "Full documentation: " THERMOCHECK_DOCUMENTATION "\n";
 
 constexpr std::string_view kVersion = "thermocheck " THERMOCHECK_VERSION "\n";
 

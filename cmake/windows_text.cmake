@@ -17,6 +17,8 @@ if(GROFF)
   endif()
 else()
   file(READ ${INPUT} text)
+  # The comments that mark a document's examples for its tests are not for Notepad's readers.
+  string(REGEX REPLACE "<!-- example:[^\n]*-->\n" "" text "${text}")
 endif()
 string(REPLACE "\r\n" "\n" text "${text}")
 string(REPLACE "\n" "\r\n" text "${text}")

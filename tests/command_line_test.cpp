@@ -17,7 +17,8 @@ namespace thermocheck::end_to_end {
 namespace {
 
 TEST(CommandLineTest, EachArgumentCase) {
-  const std::string usage = load_fragment("usage", golden_context());
+  const std::string usage = load_fragment(
+      program_form() == ProgramForm::windows ? "usage_windows" : "usage", golden_context());
   const std::string version = load_fragment("version", golden_context());
 
   // The dialogue of «0» in UTF-8, for the options that choose it.

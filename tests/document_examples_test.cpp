@@ -1,0 +1,152 @@
+// The examples of the guides and manual pages, run where they stand: what a document shows the
+// program doing is what it does.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/document_examples.h"
+#include "tests/golden_transcript.h"
+#include "tests/redirected_run.h"
+#include "tests/shell_session.h"
+
+namespace thermocheck::end_to_end {
+namespace {
+
+constexpr std::string_view kSkippedRows = " ...";
+
+std::vector<DocumentExample> every_example() {
+  std::vector<DocumentExample> examples;
+  for (const char* document :
+       {"README.md", "README.ru.md", "doc/thermocheck.1", "doc/thermocheck.ru.1"}) {
+    const auto found = read_document_examples(std::string(THERMOCHECK_SOURCE_DIR) + "/" + document);
+    examples.insert(examples.end(), found.begin(), found.end());
+  }
+  return examples;
+}
+
+std::vector<std::string> rows_of(std::string_view text, std::string_view line_end) {
+  std::vector<std::string> rows;
+  while (!text.empty()) {
+    const std::size_t end = text.find(line_end);
+    rows.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + line_end.size());
+  }
+  // The empty row a run ends on is where the terminal's cursor waits; no document shows it.
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+std::string without_carriage_returns(std::string_view text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain += text[i];
+  }
+  return plain;
+}
+
+/// Whether `shown`, where a " ..." row stands for any number of rows, is `screen`.
+bool shows(const std::vector<std::string>& shown, std::size_t s,
+           const std::vector<std::string>& screen, std::size_t r) {
+  if (s == shown.size()) return r == screen.size();
+  if (shown[s] == kSkippedRows) {
+    for (std::size_t skip = r; skip <= screen.size(); ++skip) {
+      if (shows(shown, s + 1, screen, skip)) return true;
+    }
+    return false;
+  }
+  return r < screen.size() && shown[s] == screen[r] && shows(shown, s + 1, screen, r + 1);
+}
+
+std::string joined(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
+}
+
+/// What the documents show in place of the answer display's access code, which is the build's.
+constexpr std::string_view kAccessCode = "<code>";
+
+RedirectedRun typed_run(const DocumentExample& example) {
+  std::string input;
+  for (const std::string& line : example.typed) {
+    input += (line == kAccessCode ? golden_context().reveal_code : line) + "\n";
+  }
+  return run_redirected(input, {"--utf-8"});
+}
+
+class DocumentExampleTest : public ::testing::TestWithParam<DocumentExample> {};
+
+TEST_P(DocumentExampleTest, IsWhatTheProgramDoes) {
+  const DocumentExample& example = GetParam();
+  SCOPED_TRACE(example.document + ":" + std::to_string(example.line) + ", " + example.kind);
+  if (example.kind == "shell") {
+    std::string script;
+    std::string shown;
+    for (const std::string& row : rows_of(example.text, "\n")) {
+      if (row.starts_with("$ ")) {
+        script += row.substr(2) + "\n";
+      } else {
+        shown += row + "\n";
+      }
+    }
+    const ShellRun run = run_shell(script);
+    EXPECT_EQ(shown, without_carriage_returns(run.output));
+    EXPECT_EQ(run.end, ProcessEnd::exited(0)) << "the last command of the example failed";
+    return;
+  }
+  const RedirectedRun run = typed_run(example);
+  if (example.kind == "report") {
+    // The report follows an empty line, which the documents tell of instead of showing.
+    std::string errors = without_carriage_returns(run.errors);
+    if (errors.starts_with('\n')) errors.erase(0, 1);
+    EXPECT_EQ(example.text, errors);
+    return;
+  }
+  const std::vector<std::string> screen = rows_of(run.output, "\r\n");
+  std::vector<std::string> shown = rows_of(example.text, "\n");
+  if (example.kind == "excerpt") {
+    bool found = false;
+    for (std::size_t start = 0; !found && start + shown.size() <= screen.size(); ++start) {
+      found = std::equal(shown.begin(), shown.end(), screen.begin() + static_cast<long>(start));
+    }
+    EXPECT_TRUE(found) << "shown:\n" << joined(shown) << "the screen:\n" << joined(screen);
+    return;
+  }
+  // A session shows the typed lines where the terminal echoed them; the program never writes
+  // them, so they are taken out, in turn, before the rows are compared.
+  std::size_t next_typed = 0;
+  std::vector<std::string> written;
+  for (const std::string& row : shown) {
+    if (next_typed < example.typed.size() && row == example.typed[next_typed]) {
+      ++next_typed;
+    } else {
+      written.push_back(row);
+    }
+  }
+  EXPECT_EQ(next_typed, example.typed.size()) << "a typed line is not in the session";
+  EXPECT_TRUE(shows(written, 0, screen, 0)) << "shown:\n"
+                                            << joined(written) << "the screen:\n"
+                                            << joined(screen);
+  // A session is a whole run, to the normal stop.
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.end, ProcessEnd::exited(0));
+}
+
+std::string example_name(const ::testing::TestParamInfo<DocumentExample>& info) {
+  std::string name = info.param.document + "_line_" + std::to_string(info.param.line);
+  for (char& c : name) {
+    if (c == '.') c = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, DocumentExampleTest, ::testing::ValuesIn(every_example()),
+                         example_name);
+
+}  // namespace
+}  // namespace thermocheck::end_to_end
