@@ -31,9 +31,14 @@ for file in "$@"; do
   # Every forbidden symbol that code refers to, as "member function symbol"; the deleting
   # destructors' operator delete is marked as allowed.
   from_code=$("$objdump" -dr "$file" | awk -v forbidden="$forbidden" '
-    /file format/ { member = $1; sub(/:$/, "", member) }
+    # GNU objdump names an archive member alone, llvm-objdump as ARCHIVE(MEMBER).
+    /file format/ {
+      member = $1
+      sub(/:$/, "", member)
+      if (match(member, /\(.*\)$/)) member = substr(member, RSTART + 1, RLENGTH - 2)
+    }
     /^[0-9a-f]+ <.*>:$/ { function_name = $2; gsub(/^<|>:$/, "", function_name) }
-    /: (R_|IMAGE_REL_)[A-Z0-9_]+\t/ {
+    /:[ \t]+(R_|IMAGE_REL_)[A-Z0-9_]+\t/ {
       symbol = $NF
       sub(/[-+]0x[0-9a-f]+$/, "", symbol)
       sub(/@.*$/, "", symbol)
