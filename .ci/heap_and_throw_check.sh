@@ -28,8 +28,8 @@ forbidden+='|(malloc|calloc|realloc|free|aligned_alloc|posix_memalign)$)'
 
 broken=0
 for file in "$@"; do
-  # Every forbidden symbol that code refers to, as "member function symbol"; the deleting
-  # destructors' operator delete is marked as allowed.
+  # Every forbidden symbol that code refers to, as "member function symbol verdict", the
+  # deleting destructors' operator delete allowed.
   from_code=$("$objdump" -dr "$file" | awk -v forbidden="$forbidden" '
     # GNU objdump names an archive member alone, llvm-objdump as ARCHIVE(MEMBER).
     /file format/ {
