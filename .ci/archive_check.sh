@@ -47,8 +47,9 @@ check_member_modes < <(tar -tvzf "$archive" | awk '{ print $1, $2, $6 }')
 # that its stdio brings, 25 000 more), ours 35 000, libstdc++'s type information and operator
 # delete 5 000. One throw, new, std::string or guarded static brings the C++ run-time's
 # exception machinery, 53 856 bytes more; a bounds-checked string_view::substr 62 048: the
-# budget leaves 3 192 bytes of growth and catches each of them. A malloc adds nothing, since the static C library holds
-# its heap anyway: the test thermocheck_allocates_and_throws_nothing reads the objects instead.
+# budget leaves 3 192 bytes of growth and catches each of them. A malloc adds nothing, since
+# the static C library holds its heap anyway: the test thermocheck_allocates_and_throws_nothing
+# reads the program's objects for that.
 size_budget=720000
 size=$(stat -c %s "$root/bin/thermocheck")
 ((size <= size_budget)) || fail "bin/thermocheck is $size bytes, over its budget of $size_budget"

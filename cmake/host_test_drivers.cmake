@@ -7,7 +7,7 @@
 # native build of this source instead, whose drivers are then built beforehand and only looked
 # for here.
 set(THERMOCHECK_HOST_BUILD "" CACHE PATH
-  "Native build of this source whose end-to-end drivers, built beforehand, a cross build's tests run (empty: one of this build's own)")
+  "Native build whose end-to-end drivers, built beforehand, a cross build's tests run (empty: its own)")
 
 # thermocheck_host_drivers(FIXTURE targets...) adds the fixture test FIXTURE that builds
 # `targets` in this build's native tree (configuring it first), or finds them in
