@@ -42,8 +42,14 @@ instead of
 $expected_files"
 [[ -x $root/bin/thermocheck ]] || fail "bin/thermocheck is not executable"
 check_member_modes < <(tar -tvzf "$archive" | awk '{ print $1, $2, $6 }')
-# The program carries no heap, exception or string machinery: a size past this budget means
-# something brought it back (a throwing library call, a guarded static, a std::string).
+# The program carries no exception or string machinery. Built by g++ 12 against Debian 12's
+# static glibc 2.36 it is 716 808 bytes: the C library's part about 632 000 (with the unwinder
+# that its stdio brings, 25 000 more), ours 35 000, libstdc++'s type information and operator
+# delete 5 000. One throw, new, std::string or guarded static brings the C++ run-time's
+# exception machinery, 53 856 bytes more; a bounds-checked string_view::substr 62 048: the
+# budget leaves 3 192 bytes of growth and catches each of them. A malloc adds nothing, since
+# the static C library holds its heap anyway: the test thermocheck_allocates_and_throws_nothing
+# reads the program's objects for that.
 size_budget=720000
 size=$(stat -c %s "$root/bin/thermocheck")
 ((size <= size_budget)) || fail "bin/thermocheck is $size bytes, over its budget of $size_budget"

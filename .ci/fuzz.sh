@@ -17,6 +17,9 @@ corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 cp "$seeds"/* "$corpus/"
 
+# Undefined behaviour stops the run with its stack, whatever the build's recovery default.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
 echo "$fuzzer"
 status=0
 "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$(dirname "$fuzzer")/" \

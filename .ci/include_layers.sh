@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layers include downwards only: each folder names the folders of ours it may include
-# (itself always). Prints every include that breaks this and fails if there is one.
+# (itself always), and the program's own files include no test-only header. Prints every
+# include that breaks this and fails if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,13 +13,19 @@ declare -A allowed=(
   [checker]="console numbers text"
   [app]="checker console device"
 )
-# Tests, fakes, models and fuzzers may also drive the code through the device's fakes, and
-# tests may read the tests' own records (tests/: the answer book, the golden transcripts).
-test_only='_(test|fuzzer)\.cpp$|_(fake|model)\.h$'
+# Tests, fuzzers, fakes, models and tables of hand-worked cases are test-only: they may also
+# drive the code through the device's fakes, and tests may read the tests' own records (tests/:
+# the answer book, the golden transcripts). Only test-only files include a test-only header.
+test_only='_(test|fuzzer)\.cpp$|_(fake|model|cases)\.(h|cpp)$'
+test_only_header='_(fake|model|cases)\.h"'
 
 broken=0
 for folder in "${!allowed[@]}"; do
   while IFS=: read -r file line include; do
+    if [[ $include =~ $test_only_header && ! $file =~ $test_only ]]; then
+      echo "$file:$line: the program's own code may not include a test-only header: $include"
+      broken=1
+    fi
     target=${include#*\"}
     target=${target%%/*}
     [[ $target == "$folder" || " ${allowed[$folder]} " == *" $target "* ]] && continue

@@ -58,7 +58,8 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
       continue;
     }
     if (argument.starts_with("--")) {
-      const std::string_view body = argument.substr(2);
+      // The rest as a view of its own: substr would bring its range check's exception along.
+      const std::string_view body(argument.data() + 2, argument.size() - 2);
       const std::string_view name = body.substr(0, body.find('='));
       const LongOption* match = nullptr;
       for (const LongOption& option : kLongOptions) {
@@ -90,7 +91,8 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         line.action = CommandLine::Action::help;
         return line;
       } else {
-        return usage_error("thermocheck: invalid option -- '", argument.substr(at, 1));
+        return usage_error("thermocheck: invalid option -- '",
+                           std::string_view(argument.data() + at, 1));
       }
     }
   }

@@ -14,3 +14,28 @@ function(thermocheck_fuzzer name library)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# The test that `program`, its own objects and every library of ours it links, refers to no
+# heap function and nothing that throws (.ci/heap_and_throw_check.sh).
+function(thermocheck_heap_and_throw_test program)
+  set(files "$<TARGET_OBJECTS:${program}>")
+  set(pending ${program})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending target)
+    get_target_property(libraries ${target} LINK_LIBRARIES)
+    foreach(library IN LISTS libraries)
+      if(TARGET ${library} AND NOT library IN_LIST seen)
+        list(APPEND seen ${library})
+        get_target_property(type ${library} TYPE)
+        if(type STREQUAL "STATIC_LIBRARY")
+          list(APPEND files "$<TARGET_FILE:${library}>")
+          list(APPEND pending ${library})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  add_test(NAME ${program}_allocates_and_throws_nothing
+    COMMAND bash ${PROJECT_SOURCE_DIR}/.ci/heap_and_throw_check.sh ${CMAKE_NM} ${CMAKE_OBJDUMP}
+      ${files})
+endfunction()

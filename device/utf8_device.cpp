@@ -56,7 +56,9 @@ WriteResult Utf8ConsoleDevice::write_bytes(Stream stream, std::string_view bytes
   // one included.
   std::size_t written = 0;
   do {
-    const WriteResult result = write_translated(bytes.substr(written, kWriteChunk));
+    // The chunk as a view of its own: substr would bring its range check's exception along.
+    const WriteResult result = write_translated(
+        std::string_view(bytes.data() + written, std::min(kWriteChunk, bytes.size() - written)));
     // A failure stops the write wherever it comes, so that the caller sees it.
     if (!result.ok()) return result;
     written += kWriteChunk;
