@@ -47,8 +47,7 @@ function parseModule(bytes) {
     throw new Error('not a WebAssembly module');
   }
   at = 8;
-  const module = {types: [], functionTypes: [], imports: [], table: [],
-                  bodies: []};
+  const module = {types: [], functionTypes: [], imports: [], table: [], bodies: []};
   while (at < bytes.length) {
     const id = byte();
     const size = unsigned();
@@ -62,12 +61,14 @@ function parseModule(bytes) {
       });
     } else if (id === 2) {
       for (let count = unsigned(); count > 0; --count) {
-        const item = {module: name(), field: name(), kind: byte()};
-        if (item.kind === 0) {
+        name();  // the module it comes from
+        const field = name();
+        const kind = byte();
+        if (kind === 0) {
           module.functionTypes.push(unsigned());
-          module.imports.push(item.field);
-        } else if (item.kind === 1 || item.kind === 2) {
-          if (item.kind === 1) byte();  // a table's element type
+          module.imports.push(field);
+        } else if (kind === 1 || kind === 2) {
+          if (kind === 1) byte();  // a table's element type
           const limits = byte();
           skipLeb();
           if (limits & 1) skipLeb();
