@@ -5,6 +5,11 @@ if(EMSCRIPTEN)
   # libc++ 13 lacks a few C++20 facilities that the sources use.
   target_compile_options(thermocheck_options INTERFACE
     "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/libcxx13_compat.h")
+  # The page downloads the module: nothing throws, so the code and tables of exceptions and of
+  # run-time type information are left out (a library check that would throw aborts instead),
+  # and the whole program is optimised as one at the link.
+  target_compile_options(thermocheck_options INTERFACE -fno-exceptions -fno-rtti -flto)
+  target_link_options(thermocheck_options INTERFACE -flto)
 elseif(WIN32)
   set(THERMOCHECK_PLATFORM windows)
   # Every Windows program of the build, the tests too, carries its C++ run-time inside: it needs

@@ -2,12 +2,13 @@
 // page hands to the module as `Module.terminal`. Both streams are that terminal, so the
 // program runs interactive. A read waits, through Asyncify, for the terminal's promise of the
 // next typed bytes, and the page stays live meanwhile; the end of the run is reported to the
-// terminal, and the program then sleeps for ever instead of returning.
+// terminal, and the program then sleeps for ever instead of returning. The terminal's methods
+// are named as strings, which the module's minifier leaves as they are.
 
 mergeInto(LibraryManager.library, {
   thermocheck_host_read: function(buffer, size) {
     return Asyncify.handleSleep((wakeUp) => {
-      Module['terminal'].read(size).then((bytes) => {
+      Module['terminal']['read'](size).then((bytes) => {
         HEAPU8.set(bytes, buffer);
         wakeUp(bytes.length);
       });
@@ -15,7 +16,7 @@ mergeInto(LibraryManager.library, {
   },
 
   thermocheck_host_write: function(stream, bytes, size) {
-    return Module['terminal'].write(stream, HEAPU8.slice(bytes, bytes + size));
+    return Module['terminal']['write'](stream, HEAPU8.slice(bytes, bytes + size));
   },
 
   // Reads and writes of the terminal view are never refused for now, so nothing is waited for.
@@ -28,6 +29,6 @@ mergeInto(LibraryManager.library, {
   },
 
   thermocheck_host_exit: function(status) {
-    Asyncify.handleSleep(() => Module['terminal'].exit(status));
+    Asyncify.handleSleep(() => Module['terminal']['exit'](status));
   },
 });

@@ -10,11 +10,15 @@
 
 namespace thermocheck {
 
+/// Never defined and not constexpr: a call of it is no constant expression, so compiling one
+/// fails. It names the fault in the compiler's message, and needs no exceptions.
+void character_without_a_cp866_byte();
+
 /// The CP866 byte of one character. A character without one, or an ill-formed piece of UTF-8,
 /// is not a constant expression, so a stray one fails the build.
 consteval char cp866_byte(char32_t c) {
   const int byte = unicode_to_cp866(c);
-  if (byte < 0) throw "character without a CP866 byte";  // NOLINT(hicpp-exception-baseclass)
+  if (byte < 0) character_without_a_cp866_byte();
   return static_cast<char>(byte);
 }
 

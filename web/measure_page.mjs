@@ -2,14 +2,17 @@
 // (uncompressed, the worst case) and loaded afresh, with no cache and no service worker yet, in
 // headless Chromium on a slow phone's profile: the CPU 4 times slower, 1.6 Mbit/s down,
 // 750 kbit/s up, 150 ms round trip. It reports, the median of repeated loads, the bytes that
-// went over the network (headers included; the WebAssembly is a data: URL inside a script, so
-// costs nothing of its own) and the time from navigation to two moments: the opening screen
-// drawn, which the document itself declares, and the program ready, waiting at its first read
-// (until then a typed line waits for it).
+// went over the network (headers included), beside them what they would be with each file
+// compressed by gzip (as a server that compresses sends them; the headers as they were), and
+// the time from navigation to two moments: the opening screen drawn, which the document itself
+// declares, and the program ready, waiting at its first read (until then a typed line waits
+// for it).
 //
 //   node web/measure_page.mjs [build-web/site] [loads, default 10]
 
-import {resolve} from 'node:path';
+import {readFileSync} from 'node:fs';
+import {join, resolve} from 'node:path';
+import {gzipSync} from 'node:zlib';
 
 import {launchChromium} from './browsers.mjs';
 import {serveSite} from './site_server.mjs';
@@ -29,6 +32,7 @@ const chromium = await launchChromium();
 const kMoments = ['the opening screen', 'the program ready'];
 const times = new Map(kMoments.map((moment) => [moment, []]));
 const sizes = new Map(kMoments.map((moment) => [moment, []]));
+const gzipSizes = new Map(kMoments.map((moment) => [moment, []]));
 const files = new Map();
 try {
   for (let i = 0; i < loads; ++i) {
@@ -46,12 +50,22 @@ try {
     cdp.on('Network.loadingFinished', ({requestId, encodedDataLength}) => {
       if (urls.get(requestId).startsWith('http')) received.set(requestId, encodedDataLength);
     });
+    // A file's bytes as sent compressed: its headers and its body by gzip's default level
+    // (nothing, where nothing came).
+    const compressed = (id) => {
+      if (received.get(id) === 0) return 0;
+      const path = new URL(urls.get(id)).pathname.replace(/\/$/, '/index.html');
+      const body = readFileSync(join(site, decodeURIComponent(path)));
+      return received.get(id) - body.length + gzipSync(body).length;
+    };
     // The page's clock starts at the navigation; a moment counts at the first frame that shows
     // it, watched from the document's start, and is told here at once, with what had come.
     const reached = new Map();
     await page.exposeFunction('reachedMoment', (moment, time) => {
       reached.set(moment, time);
-      sizes.get(moment).push([...received.values()].reduce((sum, bytes) => sum + bytes, 0));
+      const total = (size) => [...received.keys()].reduce((sum, id) => sum + size(id), 0);
+      sizes.get(moment).push(total((id) => received.get(id)));
+      gzipSizes.get(moment).push(total(compressed));
       files.set(moment, [...received.keys()].map(
           (id) => `${urls.get(id).replace(/^.*\//, '') || '/'} ${received.get(id)}`));
     });
@@ -86,10 +100,11 @@ try {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 for (const moment of kMoments) {
-  const [bytes, ms] = [sizes.get(moment), times.get(moment)];
+  const [bytes, gzipBytes, ms] = [sizes.get(moment), gzipSizes.get(moment), times.get(moment)];
   console.log(`before ${moment}: ${files.get(moment).join(', ')}`);
   console.log(`  bytes over the network: median ${median(bytes)} ` +
-              `(${Math.min(...bytes)} to ${Math.max(...bytes)})`);
+              `(${Math.min(...bytes)} to ${Math.max(...bytes)}); ` +
+              `compressed by gzip, median ${median(gzipBytes)}`);
   console.log(`  from the navigation, on the slow phone: median ${median(ms).toFixed(0)} ms of ` +
               `${loads} loads (${Math.min(...ms).toFixed(0)} to ${Math.max(...ms).toFixed(0)} ms)`);
 }
