@@ -25,19 +25,20 @@ struct TransferResult {
 
 /// What one write to the console did: every byte went out, or it failed with an errno (bytes
 /// before the failure may have gone out). A write that stops short always names its failure,
-/// so there is no count to look at.
+/// so there is no count to look at. Whether it failed is kept apart from the errno, so that a
+/// failure is one whatever number the platform gave with it.
 class [[nodiscard]] WriteResult {
  public:
-  static constexpr WriteResult done() { return WriteResult(0); }
-  /// `error` is an errno, never 0.
-  static constexpr WriteResult failed(int error) { return WriteResult(error); }
+  static constexpr WriteResult done() { return WriteResult(false, 0); }
+  static constexpr WriteResult failed(int error) { return WriteResult(true, error); }
 
-  constexpr bool ok() const { return error_ == 0; }
+  constexpr bool ok() const { return !failed_; }
   /// The errno of the failure; 0 when every byte went out.
   constexpr int error() const { return error_; }
 
  private:
-  explicit constexpr WriteResult(int error) : error_(error) {}
+  constexpr WriteResult(bool failed, int error) : failed_(failed), error_(error) {}
+  bool failed_;
   int error_;
 };
 

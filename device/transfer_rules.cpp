@@ -38,8 +38,8 @@ TransferResult read_when_ready(RawConsoleCalls& calls, std::span<char> buffer) {
 WriteResult write_whole(RawConsoleCalls& calls, Stream stream, std::string_view bytes) {
   std::size_t written = 0;
   for (;;) {
-    // The rest as a view of its own: substr would bring its range check's exception along.
-    const std::string_view rest(bytes.data() + written, bytes.size() - written);
+    // written never passes the end, so substr never throws.
+    const std::string_view rest = bytes.substr(written);
     const TransferResult result = calls.raw_write(stream, rest);
     if (result.count > 0) {
       written += std::min(static_cast<std::size_t>(result.count), bytes.size() - written);
