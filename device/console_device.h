@@ -51,7 +51,9 @@ class ConsoleDevice {
 
   /// One read of standard input into `buffer`, from a source of the kind given. A read that is
   /// interrupted or finds no input yet is waited out, so the result is input, the end of it, or
-  /// a failure.
+  /// a failure. A platform's read brings what the source hands over and needs no `source`; a
+  /// device that translates bytes does, to end a read at a typed line end as a terminal does.
+  /// The session's one terminal test finds it, so it comes with every read.
   virtual TransferResult read_input(std::span<char> buffer, InputSource source) = 0;
   /// One write of `bytes` to standard output or standard error: all of them, or the failure
   /// that stopped the write. Interruptions, a stream not ready and short system writes are
