@@ -117,7 +117,7 @@ void check_complaint(const CommandLine& line, const std::vector<std::string>& ar
   for (const std::string_view piece : complaint.pieces()) writer.add(piece);
   writer.add("\n");
   writer.add(thermocheck::usage_text());
-  require(writer.finish() == 0, "the message is written");
+  require(writer.finish().ok(), "the message is written");
   const std::string expected = text_of(complaint) + "\n" + std::string(thermocheck::usage_text());
   require(device.written(thermocheck::Stream::error) == expected, "the message, byte for byte");
   const std::size_t writes = (expected.size() + thermocheck::MessageWriter::kCapacity - 1) /

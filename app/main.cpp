@@ -20,11 +20,11 @@ using thermocheck::Stream;
 [[noreturn]] void answer_on_output(thermocheck::ConsoleDevice& device, std::string_view text) {
   MessageWriter output(device, Stream::output);
   output.add(text);
-  const int error = output.finish();
-  if (error == 0) device.exit_now(thermocheck::kExitNormal);
+  const thermocheck::WriteResult written = output.finish();
+  if (written.ok()) device.exit_now(thermocheck::kExitNormal);
   MessageWriter complaint(device, Stream::error);
   complaint.add("thermocheck: write error: ");
-  complaint.add(thermocheck::ErrorText(error).text());
+  complaint.add(thermocheck::ErrorText(written.error()).text());
   complaint.add("\n");
   (void)complaint.finish();
   device.exit_now(thermocheck::kExitIoError);

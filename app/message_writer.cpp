@@ -6,7 +6,7 @@
 namespace thermocheck {
 
 void MessageWriter::add(std::string_view text) {
-  while (!text.empty() && error_ == 0) {
+  while (!text.empty() && result_.ok()) {
     if (size_ == buffer_.size()) {
       write_all({buffer_.data(), size_});
       size_ = 0;
@@ -19,18 +19,16 @@ void MessageWriter::add(std::string_view text) {
   }
 }
 
-int MessageWriter::finish() {
-  if (size_ > 0 && error_ == 0) write_all({buffer_.data(), size_});
+WriteResult MessageWriter::finish() {
+  if (size_ > 0 && result_.ok()) write_all({buffer_.data(), size_});
   size_ = 0;
-  return error_;
+  return result_;
 }
 
 void MessageWriter::write_all(std::string_view bytes) {
   // The device waits out interruptions and completes short system writes itself, so one call
   // moves everything or names the failure after which nothing more will go.
-  if (const WriteResult result = device_.write_bytes(stream_, bytes); !result.ok()) {
-    error_ = result.error();
-  }
+  result_ = device_.write_bytes(stream_, bytes);
 }
 
 }  // namespace thermocheck

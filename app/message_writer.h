@@ -20,8 +20,8 @@ class MessageWriter {
 
   /// Appends `text`, writing out the gathered bytes whenever the buffer is full.
   void add(std::string_view text);
-  /// Writes what is gathered; 0 if every byte was written, else the errno of the failure.
-  int finish();
+  /// Writes what is gathered: done if every byte was written, else the failure.
+  WriteResult finish();
 
   /// A text longer than this goes out in more than one write.
   static constexpr std::size_t kCapacity = 4096;
@@ -34,7 +34,7 @@ class MessageWriter {
   Stream stream_;
   std::array<char, kCapacity> buffer_{};
   std::size_t size_ = 0;
-  int error_ = 0;
+  WriteResult result_ = WriteResult::done();
 };
 
 }  // namespace thermocheck

@@ -43,7 +43,9 @@ TEST(MessageWriterTest, WritesInOneCallOrNamesTheFailure) {
     MessageWriter writer(device, Stream::output);
     writer.add("Usage\n");
     writer.add("more\n");
-    EXPECT_EQ(writer.finish(), c.error);
+    const WriteResult written = writer.finish();
+    EXPECT_EQ(written.ok(), c.error == 0);
+    EXPECT_EQ(written.error(), c.error);
     EXPECT_EQ(calls_of(device), std::vector<std::string>{"Usage\nmore\n"});
     EXPECT_EQ(device.written(Stream::output), c.written);
   }
@@ -58,7 +60,7 @@ TEST(MessageWriterTest, TextBeyondTheBufferGoesOutInOrderInFullBuffers) {
   MessageWriter writer(device, Stream::output);
   writer.add(text.substr(0, 10));
   writer.add(text.substr(10));
-  EXPECT_EQ(writer.finish(), 0);
+  EXPECT_TRUE(writer.finish().ok());
   EXPECT_EQ(device.written(Stream::output), text);
   const std::vector<std::string> calls = calls_of(device);
   ASSERT_EQ(calls.size(), 2U);
@@ -71,7 +73,7 @@ TEST(MessageWriterTest, NothingAfterAFailureIsWritten) {
   MessageWriter writer(device, Stream::output);
   writer.add(std::string(MessageWriter::kCapacity, 'a'));
   writer.add("after");
-  EXPECT_EQ(writer.finish(), EBADF);
+  EXPECT_EQ(writer.finish().error(), EBADF);
   EXPECT_EQ(calls_of(device).size(), 1U);
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "checker/answer_check.h"
+#include "checker/answer_check_cases.h"
 #include "checker/answer_key.h"
 #include "console/termination.h"
 #include "device/console_device_fake.h"
@@ -27,6 +28,8 @@ namespace thermocheck {
 namespace {
 
 using testing::ConsoleDeviceFake;
+using testing::kOverflowReport;
+using testing::kOverflowStatus;
 using testing::ProcessExited;
 
 // 0.02 × 2^29 = 10737418.24, so 0.02F = 10737418 × 2^-29 = 5368709 × 2^-28.
@@ -42,10 +45,6 @@ constexpr int kOverflowShift = 103;
 constexpr double kOverflowLimit = 0x1.ffffffp127;
 constexpr double kTolerance = static_cast<double>(kRelativeTolerance);
 static_assert(kOverflowLimit == static_cast<double>(kOverflowNumerator) * 0x1p103);
-
-constexpr std::string_view kOverflowReport =
-    "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
-constexpr int kOverflowStatus = 132;
 
 using model::ExactNatural;
 

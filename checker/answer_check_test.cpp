@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "checker/answer_check_cases.h"
 #include "console/termination.h"
 #include "device/console_device_fake.h"
 
@@ -88,10 +89,6 @@ TEST(AnswerCheckTest, RejectsWhatSinglePrecisionArithmeticWouldAccept) {
   EXPECT_EQ(check_answer(entered, stored, termination), Verdict::wrong);
 }
 
-constexpr std::string_view kOverflowReport =
-    "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
-static_assert(kOverflowReport.size() == 64);
-
 struct OverflowCase {
   const char* name;
   float entered;
@@ -114,9 +111,9 @@ TEST(AnswerCheckTest, EndsTheRunWithTheOverflowReportWhenTheDeviationLeavesTheFl
     Termination termination{console};
     EXPECT_EQ(testing::exit_status_of(
                   [&] { check_answer(test_case.entered, test_case.stored, termination); }),
-              132)
+              testing::kOverflowStatus)
         << "a verdict was returned";
-    EXPECT_EQ(console.written(Stream::error), kOverflowReport);
+    EXPECT_EQ(console.written(Stream::error), testing::kOverflowReport);
     EXPECT_EQ(console.written(Stream::output), "");
   }
 }

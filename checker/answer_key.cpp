@@ -98,10 +98,6 @@ constexpr ProblemRun kNoAnswer[] = {
 };
 // clang-format on
 
-/// Problem 161 also holds its first answer in single_answer. Its questions never read it; the
-/// answer display prints it.
-constexpr std::int32_t kProblemWithSingleCopy = 161;
-
 constexpr ProblemEntry& row_of(AnswerKey& key, std::int32_t problem) {
   return key[static_cast<std::size_t>(problem - 1)];
 }
@@ -197,7 +193,7 @@ constexpr bool usable(float value) {
 }
 
 /// Every value the answer count uses is usable, every other value is zero, except the copy in
-/// problem 161's single_answer.
+/// kProblemWithSingleCopy's single_answer.
 constexpr bool values_match_counts() {
   for (std::int32_t problem = 1; problem <= kProblemCount; ++problem) {
     const ProblemEntry& entry = kAnswerKey[static_cast<std::size_t>(problem - 1)];

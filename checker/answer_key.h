@@ -16,6 +16,10 @@ struct ProblemEntry {
   std::array<float, 3> part_answers{};
 };
 
+/// The one problem that also holds its first answer in single_answer. Its questions never read
+/// it; the answer display prints it.
+inline constexpr std::int32_t kProblemWithSingleCopy = 161;
+
 /// The answer book: row n - 1 holds problem n.
 using AnswerKey = std::array<ProblemEntry, kProblemCount>;
 

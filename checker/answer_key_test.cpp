@@ -24,33 +24,8 @@ void expect_entry(const ProblemEntry& entry, std::int32_t answer_count, float si
   }
 }
 
-struct RowCase {
-  std::int32_t problem;
-  std::int32_t answer_count;
-  float single_answer;
-  std::array<float, 3> part_answers;
-};
-
-constexpr RowCase kRowCases[] = {
-    {1, 1, 131.4F, {}},                          // the first row
-    {336, 0, 0.0F, {}},                          // the last row, no answer
-    {2, 0, 0.0F, {}},                            // no answer: four zeros
-    {161, 2, 5751.0F, {5751.0F, 840.0F, 0.0F}},  // the one copy in single_answer
-    {129, 1, 29510000.0F, {}},                   // the largest magnitude, held exactly
-    {179, 1, 0.25F, {}},                         // the smallest magnitude
-    {185, 1, -1550.0F, {}},                      // negative, with its sign
-    {243, 2, 0.0F, {-5099.0F, -4483.0F, 0.0F}},
-    {244, 3, 0.0F, {-86.3F, -48.6F, 167.3F}},
-    {10, 2, 0.0F, {87.0F, 63.2F, 0.0F}},
-};
-
-TEST(AnswerKeyTest, HoldsTheRowsOfTheBook) {
-  for (const RowCase& row : kRowCases) {
-    SCOPED_TRACE(row.problem);
-    expect_entry(problem_entry(row.problem), row.answer_count, row.single_answer, row.part_answers);
-  }
-}
-
+// The key holds the nearest single-precision value, not the decimal: the exact values the
+// book's readers are told about.
 TEST(AnswerKeyTest, HoldsTheNearestSinglePrecisionNumbers) {
   const float problem_15 = problem_entry(15).single_answer;
   EXPECT_EQ(bits(problem_15), bits(0x1.ae147ap+1F));
@@ -58,7 +33,9 @@ TEST(AnswerKeyTest, HoldsTheNearestSinglePrecisionNumbers) {
   const float problem_1 = problem_entry(1).single_answer;
   EXPECT_EQ(bits(problem_1), bits(0x1.06ccccp+7F));
   EXPECT_EQ(static_cast<double>(problem_1), 131.399993896484375);
+  EXPECT_EQ(static_cast<double>(problem_entry(10).part_answers[1]), 63.200000762939453125);
   EXPECT_EQ(static_cast<double>(problem_entry(129).single_answer), 29510000.0);
+  EXPECT_EQ(static_cast<double>(problem_entry(179).single_answer), 0.25);
 }
 
 TEST(AnswerKeyTest, UsedMagnitudesRangeFromProblem179ToProblem129) {

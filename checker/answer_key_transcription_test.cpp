@@ -18,11 +18,10 @@
 namespace thermocheck {
 namespace {
 
-static_assert(kProblemCount == 336);
-
-/// Rows 1..336 of the book (row 0 unused): a problem the book does not list has no answer.
+/// Rows 1..kProblemCount of the book (row 0 unused): a problem the book does not list has no
+/// answer.
 struct Book {
-  std::array<std::vector<float>, 337> rows{};
+  std::array<std::vector<float>, kProblemCount + 1> rows{};
   std::array<int, 4> problems_per_count{};
   std::string errors;
 };
@@ -48,15 +47,19 @@ Book read_book() {
   return book;
 }
 
-TEST(AnswerKeyTranscription, BookHasItsShape) {
+TEST(AnswerKeyTranscription, BookHasTheKeysShape) {
   const Book book = read_book();
   EXPECT_EQ(book.errors, "");
-  // No answer, one, two and three questions.
-  EXPECT_EQ(book.problems_per_count, (std::array<int, 4>{141, 156, 33, 6}));
+  // Problems with no answer, one, two and three questions, in the key.
+  std::array<int, 4> in_key{};
+  for (std::int32_t problem = 1; problem <= kProblemCount; ++problem)
+    ++in_key[static_cast<std::size_t>(problem_entry(problem).answer_count)];
+  EXPECT_EQ(book.problems_per_count, in_key);
 }
 
-// All 336 rows: the count and all four values, bit for bit. Unused values are +0, except
-// problem 161, which also holds its first answer, 5751, in single_answer.
+// Every row: the count and all four values, bit for bit. Unused values are +0, except in the
+// problem that also holds its first answer in single_answer (whose bytes the answer display's
+// golden transcript pins).
 TEST(AnswerKeyTranscription, EveryRowMatchesTheBook) {
   const Book book = read_book();
   for (std::int32_t problem = 1; problem <= kProblemCount; ++problem) {
@@ -66,7 +69,7 @@ TEST(AnswerKeyTranscription, EveryRowMatchesTheBook) {
     std::array<float, 3> parts{};
     if (row.size() == 1) single = row[0];
     if (row.size() >= 2) std::copy(row.begin(), row.end(), parts.begin());
-    if (problem == 161) single = 5751.0F;
+    if (problem == kProblemWithSingleCopy) single = parts[0];
 
     const ProblemEntry& entry = problem_entry(problem);
     EXPECT_EQ(static_cast<std::size_t>(entry.answer_count), row.size());
@@ -78,16 +81,6 @@ TEST(AnswerKeyTranscription, EveryRowMatchesTheBook) {
                 std::bit_cast<std::uint32_t>(parts[i]))
           << "part_answers[" << i << "] " << entry.part_answers[i] << ", book " << parts[i];
   }
-}
-
-// The key holds the nearest single-precision value, not the decimal: the exact values the
-// book's readers are told about.
-TEST(AnswerKeyTranscription, HeldValuesAreTheNearestFloats) {
-  EXPECT_EQ(static_cast<double>(problem_entry(15).single_answer), 3.3599998950958251953125);
-  EXPECT_EQ(static_cast<double>(problem_entry(1).single_answer), 131.399993896484375);
-  EXPECT_EQ(static_cast<double>(problem_entry(10).part_answers[1]), 63.200000762939453125);
-  EXPECT_EQ(static_cast<double>(problem_entry(129).single_answer), 29510000.0);
-  EXPECT_EQ(static_cast<double>(problem_entry(179).single_answer), 0.25);
 }
 
 }  // namespace

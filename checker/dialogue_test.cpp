@@ -20,7 +20,7 @@ namespace {
 using end_to_end::GoldenTranscript;
 using end_to_end::ProcessEnd;
 
-class DialogueTest : public ::testing::TestWithParam<const char*> {};
+class DialogueTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DialogueTest, MatchesGolden) {
   const GoldenTranscript golden = end_to_end::load_golden(GetParam());
@@ -35,18 +35,13 @@ TEST_P(DialogueTest, MatchesGolden) {
   EXPECT_EQ(ProcessEnd::exited(*status), golden.end);
 }
 
-// Every kind of question with its blank records, the range and no-answer messages, the answer
-// display through the access code of this build, null values, the ends of input and an overflow
-// in the check.
-INSTANTIATE_TEST_SUITE_P(Golden, DialogueTest,
-                         ::testing::Values("stop_at_first_prompt", "single_question",
-                                           "two_questions", "three_questions", "out_of_range",
-                                           "no_answer", "answer_display",
-                                           "answer_display_out_of_range", "null_at_first_prompt",
-                                           "null_at_later_reads", "end_of_input_at_number_prompt",
-                                           "end_of_input_at_answer_prompt", "invalid_integer",
-                                           "check_overflow"),
-                         [](const auto& golden) { return std::string(golden.param); });
+// Every redirected golden run: every kind of question with its blank records, the range and
+// no-answer messages, the answer display through the access code of this build, null values,
+// the ends of input and an overflow in the check.
+INSTANTIATE_TEST_SUITE_P(
+    Golden, DialogueTest,
+    ::testing::ValuesIn(end_to_end::golden_names(end_to_end::GoldenKind::redirected)),
+    [](const auto& golden) { return golden.param; });
 
 }  // namespace
 }  // namespace thermocheck

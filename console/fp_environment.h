@@ -1,22 +1,17 @@
 #pragma once
 
-#include <cstdint>
-
 #include "console/termination.h"
 
 namespace thermocheck {
 
-/// The floating-point environment the arithmetic reproduces, in the x87 control-word layout:
-/// 64-bit significand (bits 8-9 set), round to nearest even (bits 10-11 clear), affine
-/// infinity (bit 12 set); invalid, divide-by-zero and overflow unmasked (reported);
-/// denormal, underflow and precision masked (default results).
-inline constexpr std::uint16_t kFpControlWord = 0x1332;
-
-/// Sets the arithmetic to round to nearest even with clear exception flags. The reported
-/// exceptions of kFpControlWord (invalid, divide by zero, overflow) are not left to hardware
-/// traps: the checked operations below test their operands exactly and report at the faulting
-/// operation, so every platform gives the same reports. Without IEEE arithmetic the run ends
-/// with R6002.
+/// Sets the floating-point environment of the run: round to nearest even, with clear
+/// exception flags. That is what the x87 control word 0x1332 of the arithmetic comes to here:
+/// its 64-bit significand is not needed, since every result is rounded to double and the
+/// checked operations below test their operands exactly; its three unmasked exceptions
+/// (invalid, divide by zero, overflow) are reported by those operations at the faulting one,
+/// not left to hardware traps, so every platform gives the same reports; the masked ones take
+/// their default results, as IEEE arithmetic gives them. Without IEEE arithmetic, or where
+/// rounding to nearest cannot be set, the run ends with R6002.
 void install_fp_environment(Termination& termination);
 
 /// dividend / divisor in double precision. 0/0, infinity/infinity and a NaN operand are an

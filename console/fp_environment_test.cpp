@@ -49,8 +49,17 @@ TEST_F(CheckedOperationTest, DivisionReportsInvalidBeforeDivisionByZero) {
   EXPECT_EQ(checked_divide(0x1p-1074, 4.0, termination_), 0.0);
 }
 
-TEST_F(CheckedOperationTest, SubtractionOfLikeInfinitiesIsInvalid) {
+TEST_F(CheckedOperationTest, DivisionWithOneInfiniteOperandIsNoReport) {
+  // An infinite dividend is no division by zero, even by zero: its quotient is exact.
+  EXPECT_EQ(checked_divide(kInfinity, 2.0, termination_), kInfinity);
+  EXPECT_EQ(checked_divide(-kInfinity, 0.0, termination_), -kInfinity);
+  EXPECT_EQ(checked_divide(2.0, -kInfinity, termination_), 0.0);
+  EXPECT_EQ(console_.written(Stream::error), "");
+}
+
+TEST_F(CheckedOperationTest, SubtractionOfLikeInfinitiesOrANanIsInvalid) {
   EXPECT_EQ(status_of([&] { checked_subtract(kInfinity, kInfinity, termination_); }), 129);
+  EXPECT_EQ(status_of([&] { checked_subtract(kNan, 1.0, termination_); }), 129);
   EXPECT_EQ(checked_subtract(-kInfinity, kInfinity, termination_), -kInfinity);
   EXPECT_EQ(checked_subtract(1.5, 1.0, termination_), 0.5);
 }

@@ -38,8 +38,8 @@ constexpr std::array kIoErrorMessages = {
 };
 
 constexpr std::array kFatalErrorMessages = {
-    NumberedMessage{2, "floating point not loaded"},
-    NumberedMessage{9, "not enough space for environment"},
+    NumberedMessage{kFloatingPointNotLoaded, "floating point not loaded"},
+    NumberedMessage{kNoRoomForEnvironment, "not enough space for environment"},
 };
 
 template <std::size_t N>
@@ -64,17 +64,31 @@ constexpr std::string_view operation_text(IoOperation operation) {
   return {};
 }
 
-std::string_view fp_message(FpException exception) {
-  switch (exception) {
-    case FpException::invalid:
-      return "floating-point error: invalid";
-    case FpException::divide_by_zero:
-      return "floating-point error: divide by 0";
-    case FpException::overflow:
-      break;
-  }
-  return "floating-point error: overflow";
+/// What each floating-point exception reports: the two digits after M61 (and after the status
+/// base) and the message. A row's place is its exception's value.
+struct FpReport {
+  FpException exception;
+  int number;
+  std::string_view message;
+};
+
+constexpr std::array kFpReports = {
+    FpReport{FpException::invalid, 1, "floating-point error: invalid"},
+    FpReport{FpException::divide_by_zero, 3, "floating-point error: divide by 0"},
+    FpReport{FpException::overflow, 4, "floating-point error: overflow"},
+};
+
+constexpr const FpReport& fp_report(FpException exception) {
+  return kFpReports[static_cast<std::size_t>(exception)];
 }
+
+constexpr bool rows_in_exception_order() {
+  for (std::size_t i = 0; i < kFpReports.size(); ++i) {
+    if (static_cast<std::size_t>(kFpReports[i].exception) != i) return false;
+  }
+  return true;
+}
+static_assert(rows_in_exception_order());
 
 /// Every report has one shape: CR LF, "run-time error ", the letter and number, the heading,
 /// CR LF, "- ", the message, CR LF.
@@ -114,24 +128,15 @@ void ReportText::append_decimal(int number) {
 
 std::string_view io_error_message(int number) { return find_message(kIoErrorMessages, number); }
 
-int fp_error_number(FpException exception) {
-  switch (exception) {
-    case FpException::invalid:
-      return 1;
-    case FpException::divide_by_zero:
-      return 3;
-    case FpException::overflow:
-      break;
-  }
-  return 4;
-}
+int fp_error_number(FpException exception) { return fp_report(exception).number; }
 
 ReportText io_error_report(IoOperation operation, int number) {
   return numbered_report("F", number, operation_text(operation), io_error_message(number));
 }
 
 ReportText fp_error_report(FpException exception) {
-  return numbered_report("M", 6100 + fp_error_number(exception), ": MATH", fp_message(exception));
+  const FpReport& report = fp_report(exception);
+  return numbered_report("M", 6100 + report.number, ": MATH", report.message);
 }
 
 ReportText fatal_error_report(int code) {

@@ -25,19 +25,20 @@ struct TransferResult {
 
 /// What one write to the console did: every byte went out, or it failed with an errno (bytes
 /// before the failure may have gone out). A write that stops short always names its failure,
-/// so there is no count to look at.
+/// so there is no count to look at. Whether it failed is kept apart from the errno, so that a
+/// failure is one whatever number the platform gave with it.
 class [[nodiscard]] WriteResult {
  public:
-  static constexpr WriteResult done() { return WriteResult(0); }
-  /// `error` is an errno, never 0.
-  static constexpr WriteResult failed(int error) { return WriteResult(error); }
+  static constexpr WriteResult done() { return WriteResult(false, 0); }
+  static constexpr WriteResult failed(int error) { return WriteResult(true, error); }
 
-  constexpr bool ok() const { return error_ == 0; }
+  constexpr bool ok() const { return !failed_; }
   /// The errno of the failure; 0 when every byte went out.
   constexpr int error() const { return error_; }
 
  private:
-  explicit constexpr WriteResult(int error) : error_(error) {}
+  constexpr WriteResult(bool failed, int error) : failed_(failed), error_(error) {}
+  bool failed_;
   int error_;
 };
 
@@ -50,7 +51,9 @@ class ConsoleDevice {
 
   /// One read of standard input into `buffer`, from a source of the kind given. A read that is
   /// interrupted or finds no input yet is waited out, so the result is input, the end of it, or
-  /// a failure.
+  /// a failure. A platform's read brings what the source hands over and needs no `source`; a
+  /// device that translates bytes does, to end a read at a typed line end as a terminal does.
+  /// The session's one terminal test finds it, so it comes with every read.
   virtual TransferResult read_input(std::span<char> buffer, InputSource source) = 0;
   /// One write of `bytes` to standard output or standard error: all of them, or the failure
   /// that stopped the write. Interruptions, a stream not ready and short system writes are

@@ -38,7 +38,9 @@ TransferResult read_when_ready(RawConsoleCalls& calls, std::span<char> buffer) {
 WriteResult write_whole(RawConsoleCalls& calls, Stream stream, std::string_view bytes) {
   std::size_t written = 0;
   for (;;) {
-    // The rest as a view of its own: substr would bring its range check's exception along.
+    // The rest as a view of its own: the compiler cannot see here that written stays within
+    // bytes, so substr's range check would stay, and bring the exception machinery into the
+    // program with it. (Where substr is used, the check folds away.)
     const std::string_view rest(bytes.data() + written, bytes.size() - written);
     const TransferResult result = calls.raw_write(stream, rest);
     if (result.count > 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/console_device_fake.h"
@@ -44,6 +45,20 @@ ReadOutcome read_once(Utf16LineReader& reader, std::size_t size = kConsoleRecord
   return outcome;
 }
 
+/// The first read of a console at which `typed` is typed, and the units each read asked for.
+struct FirstRead {
+  ReadOutcome outcome;
+  std::vector<std::size_t> asked;
+};
+
+FirstRead first_read_of(const std::u16string& typed) {
+  ScriptedConsole console;
+  console.type(typed);
+  Utf16LineReader reader(console);
+  ReadOutcome outcome = read_once(reader);
+  return {std::move(outcome), console.asked()};
+}
+
 constexpr char16_t kHigh = 0xD83D;  // with kLow: U+1F600, beyond the Basic Multilingual Plane
 constexpr char16_t kLow = 0xDE00;
 const std::string kNoForm(1, static_cast<char>(kNoCp866Form));
@@ -68,13 +83,13 @@ TEST(Utf16LineReaderTest, TypedLineBecomesItsCp866Bytes) {
        "1" + kNoForm + "2\r\n"},
       {"two high surrogates, then a pair's low one", u""s + kHigh + kHigh + kLow + u"\r\n",
        kNoForm + kNoForm + "\r\n"},
+      {"the first and the last pair (U+10000, U+10FFFF)",
+       u"1"s + char16_t{0xD800} + char16_t{0xDC00} + char16_t{0xDBFF} + char16_t{0xDFFF} + u"2\r\n",
+       "1" + kNoForm + kNoForm + "2\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScriptedConsole console;
-    console.type(c.typed);
-    Utf16LineReader reader(console);
-    const ReadOutcome outcome = read_once(reader);
+    const ReadOutcome outcome = first_read_of(c.typed).outcome;
     EXPECT_EQ(outcome.bytes, c.bytes);
     EXPECT_EQ(outcome.error, 0);
   }
@@ -107,6 +122,7 @@ TEST(Utf16LineReaderTest, ReadsNeverAskForMoreUnitsThanCharactersAreMissing) {
        {132, 2},
        132,
        true},
+      {"a pair in a line of 132 units: one read", letters128 + pair + u"\r\n", {132}, 131, true},
       {"two pairs among 133 characters", letters128 + pair + pair + u"x\r\n", {132, 2}, 132, false},
       {"a pair cut by the end of the first read: its character's room is kept",
        std::u16string(131, u'ж') + pair + u"\r\n",
@@ -121,13 +137,10 @@ TEST(Utf16LineReaderTest, ReadsNeverAskForMoreUnitsThanCharactersAreMissing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScriptedConsole console;
-    console.type(c.typed);
-    Utf16LineReader reader(console);
-    const ReadOutcome outcome = read_once(reader);
-    EXPECT_EQ(console.asked(), c.asked);
-    ASSERT_EQ(outcome.bytes.size(), c.bytes);
-    EXPECT_EQ(outcome.bytes.back() == '\n', c.ends_with_line_feed);
+    const FirstRead first = first_read_of(c.typed);
+    EXPECT_EQ(first.asked, c.asked);
+    ASSERT_EQ(first.outcome.bytes.size(), c.bytes);
+    EXPECT_EQ(first.outcome.bytes.back() == '\n', c.ends_with_line_feed);
   }
 }
 
@@ -205,6 +218,18 @@ TEST(Utf16LineReaderTest, FailuresAreHandedOverAfterWhatWasTaken) {
   EXPECT_EQ(third.count, -1);
   EXPECT_EQ(third.error, 6);
   EXPECT_EQ(console.asked(), (std::vector<std::size_t>{132, 132, 1, 131}));
+}
+
+TEST(Utf16LineReaderTest, OneCharacterBeforeAFailureIsHandedOverToo) {
+  // A read of two bytes: a digit and a high surrogate fill it, and the read of the surrogate's
+  // partner fails.
+  ScriptedConsole console;
+  console.type(u"1"s + kHigh);
+  console.fail_next_read(6);
+  console.fail_next_read(6);
+  Utf16LineReader reader(console);
+  EXPECT_EQ(read_once(reader, 2).bytes, "1");
+  EXPECT_EQ(read_once(reader, 2).error, 6);
 }
 
 }  // namespace

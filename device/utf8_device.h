@@ -34,8 +34,9 @@ class Utf8ConsoleDevice final : public ConsoleDevice {
   bool is_terminal(Stream stream) override { return inner_.is_terminal(stream); }
 
  private:
-  /// Bytes asked of the inner device at most in one read; the free-form input asks for 132.
-  static constexpr std::size_t kReadChunk = 256;
+  /// Bytes asked of the inner device at most in one read: no more than characters are still
+  /// missing, and a read asks for one record at most, so the chunk never limits it.
+  static constexpr std::size_t kReadChunk = kConsoleRecordSize;
   /// Characters translated for one inner write; every CP866 character takes three bytes of
   /// UTF-8 or fewer.
   static constexpr std::size_t kWriteChunk = 256;

@@ -134,6 +134,10 @@ TEST_F(Utf8DeviceTest, CharacterBeyondTheBufferComesFirstNextTime) {
   inner.add_input(repeat("1", 131) + "\xD0" + "a\n");
   EXPECT_EQ(read(), repeat("1", 131) + "\xFE");
   EXPECT_EQ(read(), "a\n");
+  // Given once: then the input ends.
+  TransferResult end;
+  EXPECT_EQ(read(&end), "");
+  EXPECT_EQ(end.count, 0);
 }
 
 TEST_F(Utf8DeviceTest, EndOfInputAndFailures) {

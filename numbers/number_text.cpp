@@ -6,22 +6,47 @@
 #include <cstdint>
 
 #include "numbers/big_unsigned.h"
+#include "numbers/power_of_five.h"
 
 namespace thermocheck {
 
 namespace {
 
-/// An unsigned integer of up to 384 bits, enough for every single-precision value scaled to an
-/// integer: m * 2^e is below 2^128, and m * 5^149 (for the smallest exponent) below 2^371.
+/// An unsigned integer of up to 384 bits, enough for every single-precision value m * 2^e
+/// scaled to an integer (largest_scaled() below).
 using ExactInteger = BigUnsigned<12>;
 
-/// All decimal digits of an exact integer, most significant first (at most 113 of them).
+/// The largest value scaled: m * 2^e is below 2^128 (m < 2^24, e <= 104), and m * 5^-e, for
+/// e < 0, at most (2^24 - 1) * 5^149 (the smallest exponent), just below 2^370. Worked out
+/// while compiling, which would reject it beyond the integer's storage.
+constexpr ExactInteger largest_scaled() {
+  ExactInteger value(0xFFFFFF);
+  multiply_by_power_of_five(value, 149);
+  return value;
+}
+
+constexpr std::size_t decimal_length(ExactInteger value) {
+  std::size_t length = 0;
+  do {
+    value.divide(10);
+    ++length;
+  } while (!value.is_zero());
+  return length;
+}
+
+/// Decimal digits of a scaled value at most, and groups of nine of them.
+constexpr std::size_t kMostDigits = decimal_length(largest_scaled());
+static_assert(kMostDigits == 112);
+constexpr std::size_t kGroupDigits = 9;
+constexpr std::size_t kMostGroups = (kMostDigits + kGroupDigits - 1) / kGroupDigits;
+
+/// All decimal digits of an exact integer, most significant first.
 class DecimalDigits {
  public:
   explicit DecimalDigits(ExactInteger value) {
     // Nine digits at a time, least significant group first.
     constexpr std::uint32_t kGroup = 1'000'000'000;
-    std::array<std::uint32_t, 14> groups{};
+    std::array<std::uint32_t, kMostGroups> groups{};
     std::size_t group_count = 0;
     do {
       groups[group_count++] = value.divide(kGroup);
@@ -36,16 +61,16 @@ class DecimalDigits {
 
  private:
   void append_group(std::uint32_t group, bool padded) {
-    std::array<char, 9> chunk{};
+    std::array<char, kGroupDigits> chunk{};
     int length = 0;
     do {
       chunk[static_cast<std::size_t>(length++)] = static_cast<char>(group % 10);
       group /= 10;
-    } while (group != 0 || (padded && length < 9));
+    } while (group != 0 || (padded && length < static_cast<int>(kGroupDigits)));
     while (length > 0) digits_[count_++] = chunk[static_cast<std::size_t>(--length)];
   }
 
-  std::array<char, 120> digits_{};
+  std::array<char, kMostDigits> digits_{};
   std::size_t count_ = 0;
 };
 
@@ -63,13 +88,8 @@ SignificantDigits round_to_seven_digits(std::uint32_t m, int e, int& unrounded_e
   if (e >= 0) {
     for (int left = e; left > 0; left -= 31) scaled.multiply(1U << std::min(left, 31));
   } else {
-    // m * 2^e = m * 5^-e / 10^-e; 5^13 is the largest power of five below 2^32.
-    constexpr std::array<std::uint32_t, 14> kPowersOfFive = {
-        1,     5,      25,      125,     625,      3125,      15625,
-        78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
-    for (int left = -e; left > 0; left -= 13) {
-      scaled.multiply(kPowersOfFive[static_cast<std::size_t>(std::min(left, 13))]);
-    }
+    // m * 2^e = m * 5^-e / 10^-e.
+    multiply_by_power_of_five(scaled, -e);
     point_shift = -e;
   }
   const DecimalDigits all(scaled);
@@ -106,17 +126,10 @@ NumberText format_single(float value) {
   const std::uint32_t fraction = bits & 0x7FFFFF;
 
   NumberText text;
-  bool fits = true;
-  const auto put = [&](char c) { fits = text.push_back(c) && fits; };
+  // Every form fits the text (the bound beside its capacity).
+  const auto put = [&](char c) { (void)text.push_back(c); };
   const auto append = [&](std::string_view s) {
     for (const char c : s) put(c);
-  };
-  // Every push is checked, so that a form grown too long shows as a filled field, never cut.
-  const auto finished = [&] {
-    if (fits) return text;
-    NumberText filled;
-    for (bool room = true; room;) room = filled.push_back('*');
-    return filled;
   };
   if (biased_exponent == 0xFF) {
     // The answer key holds no infinity or NaN; these texts only keep the output well formed.
@@ -125,11 +138,11 @@ NumberText format_single(float value) {
     } else {
       append(negative ? "-Infinity" : "Infinity");
     }
-    return finished();
+    return text;
   }
   if (biased_exponent == 0 && fraction == 0) {
     append("0.000000E+00");
-    return finished();
+    return text;
   }
 
   // |value| = m * 2^e exactly, with m below 2^24.
@@ -149,7 +162,7 @@ NumberText format_single(float value) {
     for (int i = integer_digits; i < integer_digits + kRealDecimals; ++i) {
       put(digit_char(i < kRealDigits ? rounded.digits[static_cast<std::size_t>(i)] : 0));
     }
-    return finished();
+    return text;
   }
 
   // Exponent form: d1.d2...d7E+ee.
@@ -163,7 +176,7 @@ NumberText format_single(float value) {
   const int magnitude = rounded.exponent < 0 ? -rounded.exponent : rounded.exponent;
   put(digit_char(magnitude / 10));
   put(digit_char(magnitude % 10));
-  return finished();
+  return text;
 }
 
 }  // namespace thermocheck

@@ -25,6 +25,13 @@ TEST(FormatSingle, TieAtTheEighthDigitRoundsAwayFromZero) {
   EXPECT_EQ(format_single(8.0F + 0x1p-21F).view(), "8.000000");
 }
 
+TEST(FormatSingle, TheLongestTextsOfEachFormFit) {
+  // The largest float below 10^7 and the first that takes the exponent form.
+  EXPECT_EQ(format_single(-9999999.0F).view(), "-9999999.000000");
+  EXPECT_EQ(format_single(-10000000.0F).view(), "-1.000000E+07");
+  EXPECT_EQ(format_single(-0x1p-149F).view(), "-1.401298E-45");
+}
+
 TEST(NumberText, RefusesACharacterPastItsCapacity) {
   NumberText text;
   for (std::size_t i = 0; i < NumberText::kCapacity; ++i) {

@@ -7,6 +7,7 @@
 
 #include "numbers/big_unsigned.h"
 #include "numbers/extended_float.h"
+#include "numbers/power_of_five.h"
 
 namespace thermocheck {
 
@@ -17,14 +18,8 @@ namespace power_of_ten_detail {
 using PowerOfFive = BigUnsigned<34>;
 
 constexpr PowerOfFive power_of_five(int n) {
-  // Thirteen fives per pass: 5^13 = 1220703125 is the largest power of five below 2^32.
-  constexpr int kFivesPerPass = 13;
   PowerOfFive result(1);
-  while (n > 0) {
-    std::uint32_t factor = 1;
-    for (int i = 0; i < kFivesPerPass && n > 0; ++i, --n) factor *= 5;
-    result.multiply(factor);
-  }
+  multiply_by_power_of_five(result, n);
   return result;
 }
 

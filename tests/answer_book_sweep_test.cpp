@@ -1,4 +1,4 @@
-// Every problem 1..336 in one redirected session, answered from the printed answer book.
+// Every problem of the book in one redirected session, answered from the printed answer book.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/answer_key.h"
 #include "tests/answer_book.h"
 #include "tests/golden_transcript.h"
 #include "tests/redirected_run.h"
@@ -14,8 +15,6 @@
 
 namespace thermocheck::end_to_end {
 namespace {
-
-constexpr int kProblems = 336;
 
 /// The answer 3 % above the printed one: outside the 2 % tolerance, same sign.
 std::string three_percent_off(const std::string& printed) {
@@ -55,20 +54,17 @@ std::vector<std::vector<std::string>> verdicts_per_problem(const std::string& ou
 class AnswerBookSweepTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::vector<BookProblem> listed = load_answer_book();
-    for (const BookProblem& problem : listed) answers_[problem.number] = problem.answers;
-    // The printed book: 156 one-answer, 33 two-question and 6 three-question problems.
-    std::map<std::size_t, int> sizes;
-    for (const BookProblem& problem : listed) ++sizes[problem.answers.size()];
-    ASSERT_EQ(sizes, (std::map<std::size_t, int>{{1, 156}, {2, 33}, {3, 6}}));
+    // The book as printed, which the key's transcription test holds the key to.
+    for (const BookProblem& problem : load_answer_book())
+      answers_[problem.number] = problem.answers;
   }
 
-  /// Runs problems 1..336 in order, each answer made by `answer_for` from the printed one, and
-  /// checks every problem gets `verdict` for each of its answers.
+  /// Runs problems 1..kProblemCount in order, each answer made by `answer_for` from the printed
+  /// one, and checks every problem gets `verdict` for each of its answers.
   void sweep(std::string (*answer_for)(const std::string&), const std::string& verdict) {
     std::string input;
     std::vector<std::vector<std::string>> expected;
-    for (int n = 1; n <= kProblems; ++n) {
+    for (int n = 1; n <= kProblemCount; ++n) {
       input += std::to_string(n) + "\n";
       const auto listed = answers_.find(n);
       if (listed == answers_.end()) {

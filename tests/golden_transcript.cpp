@@ -1,5 +1,7 @@
 #include "tests/golden_transcript.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -102,6 +104,17 @@ GoldenTranscript load_golden(std::string_view name) {
   }
   if (!has_end) throw std::invalid_argument("no [end] section in " + path.string());
   return golden;
+}
+
+std::vector<std::string> golden_names(GoldenKind kind) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(golden_context().fragment_dir)) {
+    if (entry.path().extension() != ".txt") continue;
+    const std::string name = entry.path().stem().string();
+    if (load_golden(name).terminal == (kind == GoldenKind::terminal)) names.push_back(name);
+  }
+  std::ranges::sort(names);
+  return names;
 }
 
 }  // namespace thermocheck::end_to_end

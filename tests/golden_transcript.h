@@ -47,4 +47,12 @@ std::string bytes_of(std::string_view notation);
 /// Reads tests/golden/<name>.txt. Throws std::invalid_argument on a malformed file.
 GoldenTranscript load_golden(std::string_view name);
 
+/// Which of the golden runs: those with standard input and output redirected, or the sessions at
+/// a terminal.
+enum class GoldenKind { redirected, terminal };
+
+/// The name of every golden file of that kind in tests/golden, in order, so that a file added
+/// there is run by every test that runs its kind.
+std::vector<std::string> golden_names(GoldenKind kind);
+
 }  // namespace thermocheck::end_to_end

@@ -16,7 +16,7 @@ namespace {
 /// Each golden run in CP866, and with --utf-8 on its input re-encoded: the output re-encoded,
 /// the same reports and the same end.
 class RedirectedTranscriptTest
-    : public ::testing::TestWithParam<std::tuple<const char*, SessionEncoding>> {};
+    : public ::testing::TestWithParam<std::tuple<std::string, SessionEncoding>> {};
 
 TEST_P(RedirectedTranscriptTest, MatchesGolden) {
   const auto& [name, encoding] = GetParam();
@@ -30,16 +30,10 @@ TEST_P(RedirectedTranscriptTest, MatchesGolden) {
 
 INSTANTIATE_TEST_SUITE_P(
     Golden, RedirectedTranscriptTest,
-    ::testing::Combine(::testing::Values("stop_at_first_prompt", "single_question", "two_questions",
-                                         "three_questions", "out_of_range", "no_answer",
-                                         "answer_display", "answer_display_out_of_range",
-                                         "null_at_first_prompt", "null_at_later_reads",
-                                         "end_of_input_at_number_prompt",
-                                         "end_of_input_at_answer_prompt", "invalid_integer",
-                                         "check_overflow"),
+    ::testing::Combine(::testing::ValuesIn(golden_names(GoldenKind::redirected)),
                        ::testing::ValuesIn(session_encodings())),
     [](const auto& golden) {
-      return std::string(std::get<0>(golden.param)) + "_" + std::get<1>(golden.param).name;
+      return std::get<0>(golden.param) + "_" + std::get<1>(golden.param).name;
     });
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 /// Each golden session in CP866, and with --utf-8 in UTF-8: the same session character for
 /// character, so the same screen re-encoded, the same reports and the same end.
 class TerminalTranscriptTest
-    : public ::testing::TestWithParam<std::tuple<const char*, SessionEncoding>> {};
+    : public ::testing::TestWithParam<std::tuple<std::string, SessionEncoding>> {};
 
 TEST_P(TerminalTranscriptTest, MatchesGolden) {
   const auto& [name, encoding] = GetParam();
@@ -49,17 +49,12 @@ TEST_P(TerminalTranscriptTest, MatchesGolden) {
   EXPECT_EQ(end, golden.end);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Golden, TerminalTranscriptTest,
-    ::testing::Combine(::testing::Values("terminal_problem_15", "terminal_answer_display",
-                                         "terminal_invalid_integer",
-                                         "terminal_invalid_integer_before_blank",
-                                         "terminal_interrupt", "terminal_end_of_input",
-                                         "terminal_long_line"),
-                       ::testing::ValuesIn(session_encodings())),
-    [](const auto& golden) {
-      return std::string(std::get<0>(golden.param)) + "_" + std::get<1>(golden.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Golden, TerminalTranscriptTest,
+                         ::testing::Combine(::testing::ValuesIn(golden_names(GoldenKind::terminal)),
+                                            ::testing::ValuesIn(session_encodings())),
+                         [](const auto& golden) {
+                           return std::get<0>(golden.param) + "_" + std::get<1>(golden.param).name;
+                         });
 
 }  // namespace
 }  // namespace thermocheck::end_to_end

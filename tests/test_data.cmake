@@ -26,4 +26,9 @@ if(NOT WIN32)
     THERMOCHECK_REVEAL_CODE_TEXT="${THERMOCHECK_REVEAL_CODE}"
     THERMOCHECK_VERSION_TEXT="${PROJECT_VERSION}")
   target_link_libraries(golden_transcripts PUBLIC thermocheck_options GTest::gtest)
+  # The tests that run every golden file of a kind list the folder when their cases are
+  # discovered, after each link: a golden file added or removed links them again.
+  file(GLOB golden_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/golden/*)
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/golden_transcript.cpp PROPERTIES
+    OBJECT_DEPENDS "${golden_files}")
 endif()

@@ -39,5 +39,18 @@ TEST(Utf8RedirectedTest, LongLinesFromAFileContinueAsInCp866) {
   }
 }
 
+TEST(Utf8RedirectedTest, ACharacterCutByTheEndOfARecordIsReadOnce) {
+  // 131 characters and a lead byte fill the first 132 bytes; the line end that cuts the
+  // sequence gives ■ as the record's last character and is itself the next read's first.
+  const std::string start = "15" + repeat(" ", 129);
+  const std::string rest = "\n3.37\n";
+  const RedirectedRun cp866 = run_redirected(start + "\xFE" + rest);
+  ASSERT_EQ(cp866.end, ProcessEnd::exited(1));
+  const RedirectedRun utf8 = run_redirected(start + "\xD0" + rest, {"--utf-8"}, 10);
+  expect_same_bytes("stdout", session_encodings().back().convert(cp866.output), utf8.output);
+  expect_same_bytes("stderr", cp866.errors, utf8.errors);
+  EXPECT_EQ(utf8.end, cp866.end);
+}
+
 }  // namespace
 }  // namespace thermocheck::end_to_end

@@ -192,6 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {{screen(kAtNumberPrompt)}, typed("15😀", "15\uFFFD\uFFFD")},
                 kInvalidInteger,
                 ProcessEnd::exited(1)},
+        // A pair ends a line of 132 units with the console's CR LF: 131 characters, one read,
+        // which ends at the line end and does not wait for the next line.
+        Session{"pair_at_the_end_of_a_full_line",
+                [] {
+                  std::vector<std::vector<Step>> steps = answered_right("3.37");
+                  steps[1] = typed("15," + std::string(125, '0') + "😀",
+                                   "15," + std::string(77, '0') + "\r\n" + std::string(48, '0') +
+                                       "\uFFFD\uFFFD");
+                  return steps;
+                }(),
+                "", ProcessEnd::exited(0)},
         // 132 characters with the console's CR LF fill the line buffer and are read; one more
         // is a line too long. The console wraps its echo at its 80 columns. (Zeros, not
         // blanks, lead the number: wine draws a wrapped row of blanks as an erased row, which

@@ -38,6 +38,10 @@ static_assert(decodes_to("a\u20AC\U0001F600", {U'a', 0x20AC, 0x1F600}));
 static_assert(decodes_to("\xEF\xBB\xBF", {0xFEFF}));  // the mark is the input's business
 static_assert(decodes_to("\xE0\x80\xD0\xB5\xE2\x82", {kIllFormed, kIllFormed, U'е', kIllFormed}));
 static_assert(!decodes_to("\xD0\xB5", {U'е', U'е'}) && !decodes_to("\xD0\xB5", {}));
+// Each lead byte of four gives its three bits: F1 and F3 have the lowest one set.
+static_assert(decodes_to("\xF0\x90\x80\xB1\xF1\x80\x80\xB1\xF2\x80\x80\xB1\xF3\x80\x80\xB5",
+                         {0x10031, 0x40031, 0x80031, 0xC0035}));
+static_assert(decodes_to("\xF4\x8F\xBF\xBF", {0x10FFFF}));
 
 /// Decodes `bytes`, then the end of the input.
 std::string decode(std::string_view bytes) {
@@ -68,6 +72,7 @@ constexpr Case kCases[] = {
      "a\xFE"
      "b"},
     {"four bytes, one character", "\xF0\x9F\x98\x80!", "\xFE!"},
+    {"four bytes led by F1 and F3, never a digit", "\xF1\x80\x80\xB1\xF3\x80\x80\xB5", "\xFE\xFE"},
     {"continuation bytes alone", "\x80\xBF", "\xFE\xFE"},
     {"bytes that never occur", "\xC0\xC1\xF5\xFF", "\xFE\xFE\xFE\xFE"},
     {"overlong two bytes", "\xC0\xAF", "\xFE\xFE"},
