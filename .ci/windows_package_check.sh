@@ -55,7 +55,9 @@ for text in "$folder"/*.txt; do
   ! grep -q $'[\e\b]' "$text" || fail "$(basename "$text") holds terminal control bytes"
 done
 grep -q '^SYNOPSIS' "$folder/thermocheck.txt" || fail "thermocheck.txt is not the manual page"
-tail -c +4 "$folder/README.ru.txt" | tr -d '\r' | cmp -s - "$(dirname "$0")/../README.ru.md" ||
+# The guide's marks of its examples, comments for its tests, are left out for Notepad.
+tail -c +4 "$folder/README.ru.txt" | tr -d '\r' |
+  cmp -s - <(grep -v '^<!-- example:.*-->$' "$(dirname "$0")/../README.ru.md") ||
   fail "README.ru.txt is not the source's README.ru.md"
 [[ $(sed -n 3p "$folder/README.txt") == "Starting the program: "* ]] ||
   fail "README.txt does not open with how to start the program"
