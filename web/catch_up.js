@@ -21,6 +21,7 @@ export class CatchUp {
     this.waiting = [];  // the texts to say once the typing stops, in order
     this.timer = null;
     this.clearTimer = null;
+    this.lastSaid = '';
   }
 
   /// An arrival was added to the log; `text` is what a screen reader says of it.
@@ -58,8 +59,13 @@ export class CatchUp {
 
   sayWaiting() {
     this.timer = null;
-    const text = this.waiting.join(' ');
+    let text = this.waiting.join(' ');
     this.waiting = [];
+    // A screen reader takes a live message the same as the one before it for a duplicate
+    // event, and drops it (Orca: "believed to be duplicate message"); a word joiner, which is
+    // never heard, tells the two apart.
+    if (text === this.lastSaid) text += '\u2060';
+    this.lastSaid = text;
     this.log.setAttribute('aria-live', 'polite');
     const message = document.createElement('p');
     message.textContent = text;

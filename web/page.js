@@ -70,6 +70,9 @@ function followOutput() {
 }
 
 const kHowToRestart = 'Чтобы начать заново, нажмите Enter.';
+// Said when a key comes after the end; not the notice word for word, which a screen reader
+// would take for the same message again and drop.
+const kNotTaken = 'Ввод не принят.';
 
 /// The notice below the buttons: how the run ended, without saying again what the log
 /// has just said, and how to start again.
@@ -188,7 +191,7 @@ field.addEventListener('beforeinput', (event) => {
     return;
   }
   event.preventDefault();
-  catchUp.say(runState.textContent || kHowToRestart);
+  catchUp.say(`${kNotTaken} ${runState.textContent}`);
 });
 
 field.addEventListener('keydown', (event) => {
@@ -198,7 +201,7 @@ field.addEventListener('keydown', (event) => {
   if (key === 'd' && field.value === '') {
     event.preventDefault();
     if (run.ended) {
-      catchUp.say(runState.textContent);
+      catchUp.say(`${kNotTaken} ${runState.textContent}`);
     } else {
       run.endInput('');
     }
@@ -207,7 +210,7 @@ field.addEventListener('keydown', (event) => {
     // With text selected, Ctrl-C is the copy it always is.
     event.preventDefault();
     if (run.ended) {
-      catchUp.say(runState.textContent);
+      catchUp.say(`${kNotTaken} ${runState.textContent}`);
     } else {
       run.interrupt(takeLine());
     }

@@ -63,10 +63,10 @@ function pageState() {
   // Each arrival, in the order it came: the opening screen, then the log's (in groups). A
   // later run starts at an arrival under its heading.
   const all = [byId('opening'), ...byId('log').querySelectorAll(':scope > * > *')];
-  const current = all.slice(Math.max(0, all.findLastIndex(
-      (arrival) => arrival.classList.contains('run-start'))));
-  const arrivals = current.map((arrival) => [...arrival.childNodes].filter(
-      (node) => !node.classList?.contains('run-heading')).map((node) => node.textContent).join(''));
+  const arrivals = all.slice(all.findLastIndex(
+      (arrival) => arrival.classList.contains('run-start')) + 1).map(
+      (arrival) => [...arrival.childNodes].filter((node) => !node.classList?.contains(
+          'run-heading')).map((node) => node.textContent).join(''));
   return {
     transcript: arrivals.join(''),
     arrivals,
@@ -693,7 +693,7 @@ if (engine === 'chromium') {
         const told = await waitFor(() => tab.state(), ({catchUp}) => catchUp !== '',
                                    'the notice after a key');
         // (With what the keys cut off of the run's last arrival, if they came that soon.)
-        assert.ok(told.catchUp.endsWith(told.runState), ending.name);
+        assert.ok(told.catchUp.endsWith(`Ввод не принят. ${told.runState}`), ending.name);
         assert.equal(await tab.page.$eval('#line', (field) => field.value), '', ending.name);
         assert.deepEqual(told.arrivals, ended.arrivals, ending.name);
         // Enter: a new run, the earlier one kept above it, the focus where it was.

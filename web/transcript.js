@@ -8,9 +8,10 @@
 // them). Blank lines show but are hidden from assistive technology: they are spacing, never to
 // be read out one by one. The run-time error reports, which are English, are marked so.
 //
-// A piece of an arrival is {kind, text}: kind 'output' or 'error' (the program's two streams),
-// 'echo' (the terminal's echo of typed text) or 'heading' (the title of a later run, which
-// opens its first arrival). The first run's opening screen is the document's own, drawn by the
+// A piece of an arrival is {kind, text}: kind 'output' or 'error' (the program's two streams)
+// or 'echo' (the terminal's echo of typed text). A later run starts with an arrival that is its
+// heading alone: a heading in the same arrival as the lines after it would be announced twice,
+// alone and with them, a heading being an object of its own for a screen reader. The first run's opening screen is the document's own, drawn by the
 // served page from the same lines (linesOf) before any script has run.
 
 /// The lines of `pieces`, each {text, parts: [{language, text}], language, blank, continued}:
@@ -62,6 +63,7 @@ export class Transcript {
     this.lineOpen = shown !== '' && !shown.endsWith('\n');  // the last line shown is open
     this.groupLines = 0;  // the lines of the last group of arrivals
     this.runs = 1;
+    this.runOpening = false;  // the next arrival is a later run's opening screen
   }
 
   /// A later run: what it writes goes on after the earlier ones, under a heading of its own;
@@ -77,8 +79,16 @@ export class Transcript {
     ++this.runs;
     this.decoders.clear();
     this.carriageReturn.clear();
-    this.pending.push({kind: 'heading', text: Transcript.heading(this.runs)});
     this.lineOpen = false;
+    const arrival = document.createElement('div');
+    arrival.className = 'run-start';
+    const heading = document.createElement('h3');
+    heading.className = 'run-heading';
+    heading.textContent = Transcript.heading(this.runs);
+    arrival.append(heading);
+    this.append(arrival, 1);
+    this.onArrival(heading.textContent.trim());
+    this.runOpening = true;
   }
 
   static heading(run) {
@@ -130,22 +140,14 @@ export class Transcript {
   /// One arrival in the log.
   add(pieces) {
     const arrival = document.createElement('div');
-    let said = '';
-    if (pieces[0].kind === 'heading') {
-      const heading = document.createElement('h3');
-      heading.className = 'run-heading';
-      heading.textContent = pieces.shift().text;
-      arrival.className = 'run-start';
-      arrival.append(heading);
-      said = heading.textContent.trim();
-    }
     const {lines, lineOpen} = linesOf(pieces, this.lineOpen);
     this.lineOpen = lineOpen;
     Transcript.render(lines, arrival);
     this.append(arrival, lines.length);
-    // A later run's opening screen is said by its heading and what the program waits for.
-    const words = said === '' ? spokenText(lines) : [said, spokenText(lines.slice(-2))].join(' ');
-    this.onArrival(words.trim());
+    // A later run's opening screen, said again, is what the program waits for.
+    const opening = this.runOpening && pieces.every(({kind}) => kind === 'output');
+    this.runOpening = false;
+    this.onArrival(spokenText(opening ? lines.slice(-2) : lines));
   }
 
   /// The lines put in `into`, each an element holding its text and line end, so that the text
