@@ -157,7 +157,7 @@ function restart() {
   endInputButton.hidden = false;
   interruptButton.hidden = false;
   focusField();
-  transcript.startRun();
+  transcript.startRun(afterNextFrame);
   start(false);
   // The button goes a frame later: a screen reader that finds the object it is on gone
   // moves on by itself, silently, and would not say the field then.

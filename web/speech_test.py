@@ -539,12 +539,11 @@ def typed_ahead(checks, orca_log, desktop, lines, wanted, name, before=()):
     heard within a few seconds, in order, each verdict and prompt once. `before` is said
     first (what the fresh run began to say)."""
     since = orca_log.mark()
-    # One xdotool, its commands chained; Return as a key of its own (typed, a line end is
-    # Linefeed, which Firefox does not take for Enter).
-    argv = ['xdotool']
+    # Return as a key of its own: typed, a line end is Linefeed, which Firefox does not take
+    # for Enter.
     for line in lines:
-        argv += ['type', '--delay', '25', line, 'key', '--delay', '25', 'Return']
-    subprocess.run(argv, env=desktop.env, check=True)
+        subprocess.run(['xdotool', 'type', '--delay', '25', line], env=desktop.env, check=True)
+        subprocess.run(['xdotool', 'key', 'Return'], env=desktop.env, check=True)
     # From the last key on: what the student hears once the typing has stopped.
     last = orca_log.mark()
     orca_log.wait_for(last, lambda s: in_order(s, list(before) + wanted), STEP_TIMEOUT)

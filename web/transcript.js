@@ -64,11 +64,14 @@ export class Transcript {
     this.groupLines = 0;  // the lines of the last group of arrivals
     this.runs = 1;
     this.runOpening = false;  // the next arrival is a later run's opening screen
+    this.heading = null;  // a later run's heading, still to be added
   }
 
   /// A later run: what it writes goes on after the earlier ones, under a heading of its own;
-  /// the first run, kept above it, is given one too.
-  startRun() {
+  /// the first run, kept above it, is given one too. The heading is added at `later(add)`, or
+  /// before anything the run writes: after the key press or focus move that started the run,
+  /// which a screen reader would let drop an addition made with it.
+  startRun(later) {
     if (this.runs === 1) {
       const first = document.createElement('h3');
       first.className = 'run-heading';
@@ -80,11 +83,18 @@ export class Transcript {
     this.decoders.clear();
     this.carriageReturn.clear();
     this.lineOpen = false;
+    this.heading = Transcript.heading(this.runs);
+    later(() => this.addHeading());
+  }
+
+  addHeading() {
+    if (this.heading === null) return;
     const arrival = document.createElement('div');
     arrival.className = 'run-start';
     const heading = document.createElement('h3');
     heading.className = 'run-heading';
-    heading.textContent = Transcript.heading(this.runs);
+    heading.textContent = this.heading;
+    this.heading = null;
     arrival.append(heading);
     this.append(arrival, 1);
     this.onArrival(heading.textContent.trim());
@@ -131,6 +141,7 @@ export class Transcript {
   }
 
   flush() {
+    this.addHeading();
     if (this.pending.length === 0) return;
     const pieces = this.pending;
     this.pending = [];
