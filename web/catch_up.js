@@ -4,15 +4,17 @@
 // An arrival counts as cut off when a key is pressed within `cutWithin` ms of its coming: too
 // soon for the reader to have said more than its first words (it starts about 150 ms after an
 // addition). Later keys interrupt what the student has begun to hear and chose to type over,
-// as at any screen reader. Once an arrival is cut off, the log goes quiet (aria-live off) and
-// every arrival after it waits too; when no key has come for `quietFor` ms, all that waited is
-// said in order as one message of the page's announcer, and the log is live again. The message
-// can be cut off in its turn, and is then said again in the same way.
+// as at any screen reader. Once an arrival is cut off, the log goes quiet (the arrivals after
+// it go where they are shown but not announced) and every arrival after it waits too; when no
+// key has come for `quietFor` ms, all that waited is said in order as one message of the page's
+// announcer, and the log is live again. The message can be cut off in its turn, and is then
+// said again in the same way.
 
 export class CatchUp {
-  /// `log` is the live log, `announcer` an empty live region of the page's own.
-  constructor(log, announcer, {cutWithin = 1000, quietFor = 700, keptFor = 15000} = {}) {
-    this.log = log;
+  /// `quiet(true)` makes the log quiet, `quiet(false)` live again; `announcer` is an empty
+  /// live region of the page's own.
+  constructor(quiet, announcer, {cutWithin = 1000, quietFor = 700, keptFor = 15000} = {}) {
+    this.quiet = quiet;
     this.announcer = announcer;
     this.cutWithin = cutWithin;
     this.quietFor = quietFor;
@@ -30,14 +32,16 @@ export class CatchUp {
     if (this.waiting.length > 0) {
       this.waiting.push(text);  // the log is quiet: it is said with what waits before it
     } else {
-      this.recent.push({text, at: performance.now()});
+      const now = performance.now();
+      this.recent = this.recent.filter(({at}) => now - at < this.cutWithin);
+      this.recent.push({text, at: now});
     }
   }
 
   /// Something the page wants heard once the typing stops.
   say(text) {
     if (!this.waiting.includes(text)) this.waiting.push(text);
-    this.log.setAttribute('aria-live', 'off');
+    this.quiet(true);
     this.restartTimer();
   }
 
@@ -47,7 +51,7 @@ export class CatchUp {
     this.recent = [];
     if (cut.length > 0) {
       this.waiting.unshift(...cut.map(({text}) => text));
-      this.log.setAttribute('aria-live', 'off');
+      this.quiet(true);
     }
     if (this.waiting.length > 0) this.restartTimer();
   }
@@ -66,7 +70,7 @@ export class CatchUp {
     // never heard, tells the two apart.
     if (text === this.lastSaid) text += '\u2060';
     this.lastSaid = text;
-    this.log.setAttribute('aria-live', 'polite');
+    this.quiet(false);
     const message = document.createElement('p');
     message.textContent = text;
     this.announcer.replaceChildren(message);

@@ -44,13 +44,14 @@ if (document.activeElement === null || document.activeElement === document.body)
 }
 field.addEventListener('blur', () => field.removeAttribute('aria-labelledby'), {once: true});
 
-const catchUp = new CatchUp(byId('log'), byId('catch-up'));
-document.addEventListener('keydown', () => catchUp.keyPressed(), {capture: true});
 const transcript =
     new Transcript(byId('opening'), byId('log'), (text) => {
       catchUp.arrived(text);
       followOutput();
     });
+const catchUp = new CatchUp((quiet) => quiet ? transcript.beginQuiet() : transcript.endQuiet(),
+                            byId('catch-up'));
+document.addEventListener('keydown', () => catchUp.keyPressed(), {capture: true});
 
 // New output keeps the field and the buttons in view, unless the reader has scrolled back:
 // whether the field was in view is known from the last frame drawn, and the page scrolls at
@@ -157,7 +158,7 @@ function restart() {
   endInputButton.hidden = false;
   interruptButton.hidden = false;
   focusField();
-  transcript.startRun(afterNextFrame);
+  transcript.startRun();
   start(false);
   // The button goes a frame later: a screen reader that finds the object it is on gone
   // moves on by itself, silently, and would not say the field then.

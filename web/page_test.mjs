@@ -63,14 +63,14 @@ function pageState() {
   // Each arrival, in the order it came: the opening screen, then the log's (in groups). A
   // later run starts at an arrival under its heading.
   const all = [byId('opening'), ...byId('log').querySelectorAll(':scope > * > *')];
-  const arrivals = all.slice(all.findLastIndex(
-      (arrival) => arrival.classList.contains('run-start')) + 1).map(
+  const arrivals = all.slice(Math.max(0, all.findLastIndex(
+      (arrival) => arrival.classList.contains('run-start')))).map(
       (arrival) => [...arrival.childNodes].filter((node) => !node.classList?.contains(
-          'run-heading')).map((node) => node.textContent).join(''));
+          'run-title')).map((node) => node.textContent).join(''));
   return {
     transcript: arrivals.join(''),
     arrivals,
-    runs: byId('transcript').querySelectorAll('.run-heading').length || 1,
+    runs: byId('transcript').querySelectorAll('.run-title').length || 1,
     whole: byId('transcript').textContent,
     catchUp: byId('catch-up').textContent,
     runState: byId('run-state').textContent,
@@ -582,13 +582,12 @@ if (engine === 'chromium') {
                       {childList: true, subtree: true, characterData: true, attributes: true,
                        attributeFilter: ['aria-hidden', 'hidden', 'lang']});
          });
+         // A line at a time, as a student who hears each answer before typing on.
          await line('15').act(tab);
+         await answered('15\n', kAnswerPrompt);
+         await sleep(1200);
          await line('3.36').act(tab);
          const {arrivals} = await answered('3.36\n', kRight);
-         // Typed at once, the second line cut off the first one's answer: the log is live again
-         // once that has been said again.
-         await waitFor(() => tab.page.$eval('#log', (log) => log.getAttribute('aria-live')),
-                       (live) => live === 'polite', 'the log live again');
          // Each addition is one new arrival, a typed line with its answer; nothing shown before
          // is changed or taken away.
          const changes = await tab.page.evaluate(() => window.changes);
@@ -738,17 +737,23 @@ if (engine === 'chromium') {
       await answered('3.36\n', kRight);
       await sleep(1500);
       assert.equal((await tab.state()).catchUp, '');
-      // Three lines at 25 ms a key: all three answers, said again in one message.
+      // Three lines at 25 ms a key: all three answers, said again in one message; in the log,
+      // the second and third where the log is not live.
       await tab.page.keyboard.type('15\n3.36\n7\n', {delay: 25});
-      const live = () => tab.page.$eval('#log', (log) => log.getAttribute('aria-live'));
-      assert.equal(await live(), 'off');
+      const live = () => tab.page.$$eval('#log > * > *', (arrivals) => arrivals.map(
+          (arrival) => arrival.closest('[aria-live]').getAttribute('aria-live')));
       const {catchUp, arrivals} = await waitFor(() => tab.state(), ({catchUp}) => catchUp !== '',
                                                 'what was cut off, said again', 5000);
-      assert.equal(await live(), 'polite');
+      assert.deepEqual((await live()).slice(-4), ['polite', 'polite', 'off', 'off']);
       const said = (arrival) => arrival.split('\n').map((text) => text.trim())
                                      .filter((text) => text !== '').join(' ');
       assert.equal(catchUp, arrivals.slice(-3).map(said).join(' '));
       assert.match(catchUp, /^15 Введите ответ задачи 3\.36 Ответ правильный .* 7 Введите ответ/);
+      // Then the log is live again.
+      await sleep(1200);
+      await line('3.36').act(tab);
+      await answered('3.36\n', ' Введите ответ на второй вопрос задачи\n');
+      assert.equal((await live()).at(-1), 'polite');
     });
 
     it('copies at Ctrl-C with text selected, and goes on', async () => {

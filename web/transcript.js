@@ -9,9 +9,9 @@
 // be read out one by one. The run-time error reports, which are English, are marked so.
 //
 // A piece of an arrival is {kind, text}: kind 'output' or 'error' (the program's two streams)
-// or 'echo' (the terminal's echo of typed text). A later run starts with an arrival that is its
-// heading alone: a heading in the same arrival as the lines after it would be announced twice,
-// alone and with them, a heading being an object of its own for a screen reader. The first run's opening screen is the document's own, drawn by the
+// or 'echo' (the terminal's echo of typed text) or 'title' (the line «Запуск 2» that opens a
+// later run's first arrival: a line like the others, not a heading, which a screen reader
+// would announce twice, alone and with the lines after it). The first run's opening screen is the document's own, drawn by the
 // served page from the same lines (linesOf) before any script has run.
 
 /// The lines of `pieces`, each {text, parts: [{language, text}], language, blank, continued}:
@@ -24,7 +24,7 @@ export function linesOf(pieces, lineOpen) {
     const language = kind === 'error' ? 'en' : 'ru';
     for (const part of text.split(/(?<=\n)/)) {
       if (line === null) {
-        line = {text: '', parts: [], language, continued: lineOpen};
+        line = {text: '', parts: [], language, continued: lineOpen, title: kind === 'title'};
         lineOpen = false;
       }
       line.text += part;
@@ -63,19 +63,18 @@ export class Transcript {
     this.lineOpen = shown !== '' && !shown.endsWith('\n');  // the last line shown is open
     this.groupLines = 0;  // the lines of the last group of arrivals
     this.runs = 1;
-    this.runOpening = false;  // the next arrival is a later run's opening screen
-    this.heading = null;  // a later run's heading, still to be added
+    this.title = null;  // a later run's title, until its first arrival
+    this.quietGroup = null;  // the group that arrivals go into while the student types ahead
+    this.groupEnded = false;  // the last group takes no more arrivals
   }
 
-  /// A later run: what it writes goes on after the earlier ones, under a heading of its own;
-  /// the first run, kept above it, is given one too. The heading is added at `later(add)`, or
-  /// before anything the run writes: after the key press or focus move that started the run,
-  /// which a screen reader would let drop an addition made with it.
-  startRun(later) {
+  /// A later run: what it writes goes on after the earlier ones, its first arrival opened by
+  /// its title; the first run, kept above it, is given one too.
+  startRun() {
     if (this.runs === 1) {
-      const first = document.createElement('h3');
-      first.className = 'run-heading';
-      first.textContent = Transcript.heading(1);
+      const first = document.createElement('span');
+      first.className = 'run-title';
+      first.textContent = Transcript.title(1);
       this.opening.prepend(first);
     }
     this.flush();
@@ -83,26 +82,29 @@ export class Transcript {
     this.decoders.clear();
     this.carriageReturn.clear();
     this.lineOpen = false;
-    this.heading = Transcript.heading(this.runs);
-    later(() => this.addHeading());
+    this.title = Transcript.title(this.runs);
   }
 
-  addHeading() {
-    if (this.heading === null) return;
-    const arrival = document.createElement('div');
-    arrival.className = 'run-start';
-    const heading = document.createElement('h3');
-    heading.className = 'run-heading';
-    heading.textContent = this.heading;
-    this.heading = null;
-    arrival.append(heading);
-    this.append(arrival, 1);
-    this.onArrival(heading.textContent.trim());
-    this.runOpening = true;
-  }
-
-  static heading(run) {
+  static title(run) {
     return `Запуск ${run}\n`;
+  }
+
+  /// While the student types ahead, arrivals go into a group of the log that is not live, made
+  /// now, empty, so that adding it is no message: a screen reader decides whether an object is
+  /// live when it first meets it, and would not see a region turned off later.
+  beginQuiet() {
+    if (this.quietGroup !== null) return;
+    this.settleLastGroup();
+    this.quietGroup = document.createElement('div');
+    this.quietGroup.setAttribute('aria-live', 'off');
+    this.element.append(this.quietGroup);
+    this.groupLines = 0;
+  }
+
+  /// The arrivals after this go into a new group, live as the log is.
+  endQuiet() {
+    this.quietGroup = null;
+    this.groupEnded = true;
   }
 
   /// The program's bytes of `kind` ('output' or 'error'), UTF-8 with CR LF line ends.
@@ -141,7 +143,6 @@ export class Transcript {
   }
 
   flush() {
-    this.addHeading();
     if (this.pending.length === 0) return;
     const pieces = this.pending;
     this.pending = [];
@@ -151,14 +152,19 @@ export class Transcript {
   /// One arrival in the log.
   add(pieces) {
     const arrival = document.createElement('div');
+    const title = this.title;
+    if (title !== null) {
+      this.title = null;
+      arrival.className = 'run-start';
+      pieces = [{kind: 'title', text: title}, ...pieces];
+    }
     const {lines, lineOpen} = linesOf(pieces, this.lineOpen);
     this.lineOpen = lineOpen;
     Transcript.render(lines, arrival);
     this.append(arrival, lines.length);
-    // A later run's opening screen, said again, is what the program waits for.
-    const opening = this.runOpening && pieces.every(({kind}) => kind === 'output');
-    this.runOpening = false;
-    this.onArrival(spokenText(opening ? lines.slice(-2) : lines));
+    // A later run's opening screen, said again, is its title and what the program waits for.
+    this.onArrival(spokenText(title === null || lines.length < 4 ?
+        lines : [lines[0], ...lines.slice(-2)]));
   }
 
   /// The lines put in `into`, each an element holding its text and line end, so that the text
@@ -176,7 +182,9 @@ export class Transcript {
           element.append(span);
         }
       }
-      if (line.blank) {
+      if (line.title) {
+        element.className = 'run-title';
+      } else if (line.blank) {
         element.className = line.continued ? 'blank continued' : 'blank';
         element.setAttribute('aria-hidden', 'true');
       } else if (line.continued) {
@@ -203,20 +211,26 @@ export class Transcript {
   /// view, the browser may skip it, holding its place at the height it was last drawn at (or
   /// that of its lines until drawn).
   append(arrival, lines) {
-    let group = this.element.lastElementChild;
-    if (group !== null && group.childElementCount < Transcript.kGroupSize) {
+    const group = this.quietGroup ?? this.element.lastElementChild;
+    if (group !== null && (group === this.quietGroup ||
+                           (!this.groupEnded && group.childElementCount < Transcript.kGroupSize))) {
       group.append(arrival);
     } else {
-      if (group !== null) {
-        group.style.setProperty('--lines', this.groupLines);
-        group.classList.add('settled');
-      }
-      group = document.createElement('div');
-      group.append(arrival);
-      this.element.append(group);
+      this.settleLastGroup();
+      const fresh = document.createElement('div');
+      fresh.append(arrival);
+      this.element.append(fresh);
       this.groupLines = 0;
+      this.groupEnded = false;
     }
     this.groupLines += lines;
+  }
+
+  settleLastGroup() {
+    const group = this.element.lastElementChild;
+    if (group === null || group.classList.contains('settled')) return;
+    group.style.setProperty('--lines', this.groupLines);
+    group.classList.add('settled');
   }
 }
 
