@@ -105,8 +105,11 @@ def arrivals_of(program, plan):
 # ---------------------------------------------------------------------------------------------
 # Orca's debug log: each "SPEECH OUTPUT:" entry is one utterance sent to speech.
 
+# The voice is a dictionary, or a list of them (as for text Orca takes for inserted by the
+# application, a fast typist's own keys among it).
 SPEECH_ENTRY = re.compile(
-    rb"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'( voice=\S+?)?( ?)(\{[^\n]*\})\n",
+    rb"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'( voice=\S+?)?( ?)"
+    rb"(\{[^\n]*\}|\[\{[^\n]*\}\])\n",
     re.DOTALL | re.MULTILINE)
 
 
