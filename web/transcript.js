@@ -93,7 +93,10 @@ export class Transcript {
   /// now, empty, so that adding it is no message: a screen reader decides whether an object is
   /// live when it first meets it, and would not see a region turned off later.
   beginQuiet() {
-    if (this.quietGroup !== null) return;
+    if (this.quietGroup === null) this.newQuietGroup();
+  }
+
+  newQuietGroup() {
     this.settleLastGroup();
     this.quietGroup = document.createElement('div');
     this.quietGroup.setAttribute('aria-live', 'off');
@@ -212,8 +215,14 @@ export class Transcript {
   /// that of its lines until drawn).
   append(arrival, lines) {
     const group = this.quietGroup ?? this.element.lastElementChild;
-    if (group !== null && (group === this.quietGroup ||
-                           (!this.groupEnded && group.childElementCount < Transcript.kGroupSize))) {
+    if (group === this.quietGroup && group !== null) {
+      group.append(arrival);
+      this.groupLines += lines;
+      // A full group's successor is made at once, empty, as the first was.
+      if (group.childElementCount >= Transcript.kGroupSize) this.newQuietGroup();
+      return;
+    }
+    if (group !== null && !this.groupEnded && group.childElementCount < Transcript.kGroupSize) {
       group.append(arrival);
     } else {
       this.settleLastGroup();
