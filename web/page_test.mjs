@@ -754,6 +754,17 @@ if (engine === 'chromium') {
       await line('3.36').act(tab);
       await answered('3.36\n', ' Введите ответ на второй вопрос задачи\n');
       assert.equal((await live()).at(-1), 'polite');
+      // A long stretch typed ahead goes into quiet groups of the same size as the live ones,
+      // whose cost a line does not grow with the session.
+      await sleep(1200);
+      await tab.page.keyboard.type('0.5\n' + '15\n3.36\n'.repeat(25), {delay: 2});
+      await waitFor(() => tab.state(), ({catchUp}) => catchUp.endsWith(
+          '3.36 Ответ правильный Введите номер задачи или 0 для завершения работы с программой'),
+                    'the long stretch said again');
+      const groups = await tab.page.$$eval('#log > *', (groups) => groups.map(
+          (group) => [group.getAttribute('aria-live'), group.childElementCount]));
+      assert.ok(groups.every(([, size]) => size <= 40), JSON.stringify(groups));
+      assert.ok(groups.filter(([quiet]) => quiet === 'off').length >= 2, JSON.stringify(groups));
     });
 
     it('copies at Ctrl-C with text selected, and goes on', async () => {
