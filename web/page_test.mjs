@@ -765,6 +765,21 @@ if (engine === 'chromium') {
           (group) => [group.getAttribute('aria-live'), group.childElementCount]));
       assert.ok(groups.every(([, size]) => size <= 40), JSON.stringify(groups));
       assert.ok(groups.filter(([quiet]) => quiet === 'off').length >= 2, JSON.stringify(groups));
+      // Two lines typed right after a fresh start: the new run's title and prompt, then both
+      // answers.
+      await sleep(1200);
+      await line('abc').act(tab);
+      await waitFor(() => tab.state(), (state) => state.ended, 'the end');
+      await sleep(1200);
+      await tab.enter();
+      await opened(tab);
+      await tab.page.keyboard.type('15\n3.36\n', {delay: 25});
+      const {catchUp: afresh} = await waitFor(() => tab.state(), ({catchUp}) =>
+                                                  catchUp.startsWith('Запуск 2'),
+                                              'the fresh start said again');
+      assert.equal(afresh, 'Запуск 2 Введите номер задачи или 0 для завершения работы с ' +
+                   'программой 15 Введите ответ задачи 3.36 Ответ правильный Введите номер ' +
+                   'задачи или 0 для завершения работы с программой');
     });
 
     it('copies at Ctrl-C with text selected, and goes on', async () => {

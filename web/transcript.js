@@ -166,8 +166,9 @@ export class Transcript {
     Transcript.render(lines, arrival);
     this.append(arrival, lines.length);
     // A later run's opening screen, said again, is its title and what the program waits for.
-    this.onArrival(spokenText(title === null || lines.length < 4 ?
-        lines : [lines[0], ...lines.slice(-2)]));
+    const said = lines.filter(({blank}) => !blank);
+    this.onArrival(spokenText(title === null || said.length < 4 ?
+        said : [said[0], ...said.slice(-2)]));
   }
 
   /// The lines put in `into`, each an element holding its text and line end, so that the text
