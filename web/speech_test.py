@@ -556,9 +556,14 @@ def typed_ahead(checks, orca_log, desktop, lines, wanted, name, before=()):
     show(orca_log.spoken(since))
     checks.check(in_order(spoken, list(before) + wanted),
                  f'{name}: heard once the typing stopped, in order: {" / ".join(wanted)}')
-    twice = [text for text in set(wanted) if count(spoken, text) > wanted.count(text)]
-    checks.check(not twice, f'{name}: nothing heard twice after the last key' +
-                 (f' (twice: {" / ".join(twice)})' if twice else ''))
+    # From the message that says them all on: each once. (Before it, a screen reader that is
+    # behind may still say an answer that came as the keys did, and then hears it again.)
+    said = next((index for index, u in enumerate(spoken) if in_order([u], wanted)), 0)
+    twice = [text for text in set(wanted) if count(spoken[said:], text) > wanted.count(text)]
+    late = [u.text for u in spoken[:said]]
+    checks.check(not twice, f'{name}: each heard once, all in one message' +
+                 (f' (twice: {" / ".join(twice)})' if twice else '') +
+                 (f' (before it, late: {" / ".join(late)})' if late else ''))
 
 
 def ended(checks, spoken, name, field_moves):
