@@ -95,6 +95,8 @@ function puppeteerTab(page) {
       await page.keyboard.up('Control');
     },
     click: (id) => page.click(`#${id}`),
+    settled: () => page.evaluate(() => new Promise((done) => requestAnimationFrame(
+        () => requestAnimationFrame(done)))),
   };
 }
 
@@ -121,6 +123,11 @@ function webDriverTab(session) {
       await keys(['\uE009', letter]);
     },
     click: async (id) => session.command('POST', `/element/${await element(id)}/click`, {}),
+    settled: () => session.command('POST', '/execute/async', {
+      script: 'const done = arguments[0]; ' +
+          'requestAnimationFrame(() => requestAnimationFrame(() => done(null)));',
+      args: [],
+    }),
   };
 }
 
@@ -138,10 +145,14 @@ async function launch() {
 }
 
 async function opened(tab) {
-  return waitFor(() => tab.state(), (state) => state.ready && state.focused === 'line' &&
-                     !state.ended && state.arrivals.length === 1 &&
-                     state.transcript.includes('или 0 для завершения работы с программой'),
-                 'the opening screen with the field focused');
+  const state = await waitFor(() => tab.state(), (state) => state.ready &&
+                                  state.focused === 'line' && !state.ended &&
+                                  state.arrivals.length === 1 &&
+                                  state.transcript.includes('или 0 для завершения работы с программой'),
+                              'the opening screen with the field focused');
+  // The page has followed the new output (a frame after it), so a click lands where aimed.
+  await tab.settled();
+  return state;
 }
 
 // The acts of the dialogue table: what is done on the page, and the same keys at a terminal
