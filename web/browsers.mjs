@@ -79,8 +79,9 @@ async function freePort() {
 
 /// A WebDriver session of MiniBrowser (it needs a display: the test runs under xvfb-run).
 /// `command(method, path, body)` sends one WebDriver command of the session and returns its
-/// value; `close()` ends the session and the driver.
-export async function launchWebKit() {
+/// value; `close()` ends the session and the driver. With `pageLoadStrategy: 'none'` no command
+/// waits for a document to load.
+export async function launchWebKit({pageLoadStrategy = 'normal'} = {}) {
   const driverPath = find('THERMOCHECK_WEBKIT_DRIVER', ['WebKitWebDriver']);
   const miniBrowser = find('THERMOCHECK_MINIBROWSER', [
     '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
@@ -117,6 +118,7 @@ export async function launchWebKit() {
     capabilities: {
       alwaysMatch: {
         'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']},
+        pageLoadStrategy,
       },
     },
   });

@@ -40,6 +40,8 @@ const kReport = 'run-time error';
 // The texts that tell prompts and verdicts apart, as the program writes them.
 const kAnswerPrompt = ' Введите ответ задачи\n';
 const kRight = ' Ответ правильный\n';
+const kHint = 'Номер задачи или ответ, затем Enter. Ctrl-D в пустом поле — конец ввода, Ctrl-C — ' +
+    'прервать.';
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -55,14 +57,22 @@ async function waitFor(probe, accept, what, timeout = 10000) {
   assert.fail(`${what} never came; last seen:\n${JSON.stringify(value, null, 1)}`);
 }
 
-// In the page.
+// In the page: the run under way, and how many there have been.
 function pageState() {
   const byId = (id) => document.getElementById(id);
+  // Each arrival, in the order it came: the opening screen, then the log's (in groups). A
+  // later run starts at an arrival under its heading.
+  const all = [byId('opening'), ...byId('log').querySelectorAll(':scope > * > *')];
+  const arrivals = all.slice(Math.max(0, all.findLastIndex(
+      (arrival) => arrival.classList.contains('run-start')))).map(
+      (arrival) => [...arrival.childNodes].filter((node) => !node.classList?.contains(
+          'run-title')).map((node) => node.textContent).join(''));
   return {
-    transcript: byId('transcript').textContent,
-    // Each arrival, in the order it came: the opening screen, then the log's (in groups).
-    arrivals: [byId('opening'), ...byId('log').querySelectorAll(':scope > * > *')].map(
-        (arrival) => arrival.textContent),
+    transcript: arrivals.join(''),
+    arrivals,
+    runs: byId('transcript').querySelectorAll('.run-title').length || 1,
+    whole: byId('transcript').textContent,
+    catchUp: byId('catch-up').textContent,
     runState: byId('run-state').textContent,
     ended: !byId('restart').hidden,
     ready: byId('loading').hidden,
@@ -85,6 +95,8 @@ function puppeteerTab(page) {
       await page.keyboard.up('Control');
     },
     click: (id) => page.click(`#${id}`),
+    settled: () => page.evaluate(() => new Promise((done) => requestAnimationFrame(
+        () => requestAnimationFrame(done)))),
   };
 }
 
@@ -111,6 +123,11 @@ function webDriverTab(session) {
       await keys(['\uE009', letter]);
     },
     click: async (id) => session.command('POST', `/element/${await element(id)}/click`, {}),
+    settled: () => session.command('POST', '/execute/async', {
+      script: 'const done = arguments[0]; ' +
+          'requestAnimationFrame(() => requestAnimationFrame(() => done(null)));',
+      args: [],
+    }),
   };
 }
 
@@ -128,10 +145,14 @@ async function launch() {
 }
 
 async function opened(tab) {
-  return waitFor(() => tab.state(), (state) => state.ready && state.focused === 'line' &&
-                     !state.ended && state.arrivals.length === 1 &&
-                     state.transcript.includes('или 0 для завершения работы с программой'),
-                 'the opening screen with the field focused');
+  const state = await waitFor(() => tab.state(), (state) => state.ready &&
+                                  state.focused === 'line' && !state.ended &&
+                                  state.arrivals.length === 1 &&
+                                  state.transcript.includes('или 0 для завершения работы с программой'),
+                              'the opening screen with the field focused');
+  // The page has followed the new output (a frame after it), so a click lands where aimed.
+  await tab.settled();
+  return state;
 }
 
 // The acts of the dialogue table: what is done on the page, and the same keys at a terminal
@@ -292,9 +313,65 @@ describe(`the page in ${engine}`, () => {
          assert.equal(state.transcript, await nodeFormScreen(dialogue.acts, state.arrivals),
                       dialogue.name);
          assert.match(state.transcript.slice(opening.length), dialogue.shows, dialogue.name);
-         assert.match(state.runState, dialogue.notice, dialogue.name);
+         const [notice, howToRestart] = state.runState.split(/ (?=Чтобы начать заново)/);
+         assert.match(notice, dialogue.notice, dialogue.name);
+         assert.equal(howToRestart, 'Чтобы начать заново, нажмите Enter.', dialogue.name);
          assert.ok(!state.runState.includes(kReport), dialogue.name);
-         assert.equal(state.focused, 'restart', dialogue.name);
+         // The focus is in the field, where the next key is answered.
+         assert.equal(state.focused, 'line', dialogue.name);
+       }
+       // Each run stays in the transcript, under its heading.
+       const {runs, whole} = await tab.state();
+       assert.equal(runs, kDialogues.length);
+       assert.match(whole, new RegExp(`^Запуск 1\n${'[^]*Запуск \\d\n'.repeat(runs - 1)}`));
+       assert.match(whole, /3\.37\n[^]*F6501[^]*F6407/);
+     });
+
+  it('answers a line entered before the program and the page\'s own files have come',
+     async () => {
+       // The program's script held back by the server, as a slow network would: the document
+       // is there, its own script has run, the program has not come. (WebKit is driven in a
+       // session of its own, whose commands do not wait for the document to load.) On a site of
+       // its own, which no service worker answers for.
+       const ownServer = await serveSite(site);
+       const release = ownServer.holdBack('/thermocheck-page.js');
+       let eager = null;
+       try {
+         let tab;
+         if (engine === 'webkit') {
+           eager = await launchWebKit({pageLoadStrategy: 'none'});
+           tab = webDriverTab(eager);
+         } else {
+           tab = await browser.tab();
+         }
+         const navigation = tab.open(ownServer.url);
+         if (engine === 'webkit') await navigation;
+         // (The first probes may meet the blank document's end.)
+         const early = await waitFor(() => tab.state().catch(() => null), (state) =>
+                                         state?.focused === 'line' && !state.ready,
+                                     'the field, the program still to come');
+         assert.match(early.transcript, /ПРОГРАММА ДЛЯ КОНТРОЛЯ[^]* или 0 для завершения работы/);
+         await tab.type('15');
+         await tab.enter();
+         // The page is still the one opened: nothing submitted, nothing reloaded.
+         const waiting = await waitFor(() => tab.state(), ({arrivals}) => arrivals.length === 2,
+                                       'the echo of the early line');
+         assert.deepEqual(waiting.arrivals.slice(1), ['15\n']);
+         assert.equal(waiting.ready, false);
+         release();
+         await navigation;
+         const {arrivals} = await waitFor(() => tab.state(), ({arrivals, ready}) =>
+                                              ready && arrivals.at(-1).includes(kAnswerPrompt),
+                                          'the answer prompt');
+         assert.equal(arrivals.length, 3);
+         await tab.type('3.36');
+         await tab.enter();
+         await waitFor(() => tab.state(), ({arrivals}) => arrivals.at(-1)?.includes(kRight),
+                       'the verdict');
+       } finally {
+         release();
+         await eager?.close();
+         await ownServer.close();
        }
      });
 
@@ -516,7 +593,10 @@ if (engine === 'chromium') {
                       {childList: true, subtree: true, characterData: true, attributes: true,
                        attributeFilter: ['aria-hidden', 'hidden', 'lang']});
          });
+         // A line at a time, as a student who hears each answer before typing on.
          await line('15').act(tab);
+         await answered('15\n', kAnswerPrompt);
+         await sleep(1200);
          await line('3.36').act(tab);
          const {arrivals} = await answered('3.36\n', kRight);
          // Each addition is one new arrival, a typed line with its answer; nothing shown before
@@ -562,115 +642,155 @@ if (engine === 'chromium') {
          const heading = nodes.find((node) => node.role?.value === 'heading' &&
                                               node.name?.value === 'Протокол');
          assert.ok(heading, 'the heading «Протокол» above the log');
+         // The field, named by the opening screen and its label until the focus first leaves
+         // it (below), and described by its hint alone.
          const field = nodes.find((node) => node.role?.value === 'textbox');
-         assert.equal(field.name.value, 'Строка ввода');
-         // Its hint, and the opening screen that a screen reader says with it when the page
-         // opens: the focus has not left the field.
-         assert.match(field.description.value, /Ctrl-D[^]* ПРОГРАММА ДЛЯ КОНТРОЛЯ[^]* или 0 для/);
+         assert.match(field.name.value, /^ ПРОГРАММА ДЛЯ КОНТРОЛЯ[^]* Строка ввода$/);
+         assert.equal(field.description.value, kHint);
+         // Nothing empty to stop at: the notice of the run's end and the announcer are plain
+         // live regions, ignored by the tree while they are empty.
+         assert.deepEqual(nodes.filter((node) => ['status', 'alert'].includes(node.role?.value)),
+                          []);
          // The loading notice is no output: it is outside the log, and hidden once there is some.
          assert.equal(await tab.page.$eval('#loading', (loading) =>
                           loading.hidden && loading.closest('[aria-live], [role]') === null), true);
        });
 
-    it('declares the opening screen, the field and the log before the program starts',
-       async () => {
-         // The program's script held back: the page as a screen reader may find it first.
-         tab = await browser.tab();
-         const {page} = tab;
-         await page.setBypassServiceWorker(true);
-         await page.setRequestInterception(true);
-         let release;
-         const held = new Promise((done) => release = done);
-         page.on('request', async (request) => {
-           if (request.url().endsWith('/thermocheck-page.js')) await held;
-           request.continue().catch(() => {});  // the tab may have closed meanwhile
-         });
-         const navigation = page.goto(server.url);
-         // The page's own scripts have run; the document waits for the program's.
-         await page.waitForFunction(() => document.getElementById('loading')?.hidden === false);
-         const early = await page.evaluate(() => {
-           const byId = (id) => document.getElementById(id);
-           return {
-             focused: document.activeElement?.id,
-             // The field's description: its hint and the opening screen, shown as declared.
-             description: byId('line').getAttribute('aria-describedby'),
-             shown: byId('opening').textContent === byId('opening-screen').textContent &&
-                 byId('opening').textContent.includes(' или 0 для завершения работы'),
-             log: byId('log').getAttribute('role'),
-             empty: byId('log').childElementCount === 0,
-             status: byId('run-state').getAttribute('role'),
-             loaded: document.readyState === 'complete',
-           };
-         });
-         assert.deepEqual(early, {focused: 'line', description: 'line-hint opening-screen',
-                                  shown: true, log: 'log', empty: true, status: 'status',
-                                  loaded: false});
-         // Typed before the program is there, the keys reach the field and the line waits;
-         // what the program writes before its first read is the opening screen, not shown
-         // again.
-         await page.keyboard.type('15');
-         await page.keyboard.press('Enter');
-         release();
-         await navigation;
-         const {arrivals} = await waitFor(() => tab.state(), ({arrivals}) =>
-                                              arrivals.at(-1)?.includes(kAnswerPrompt),
-                                          'the answer prompt');
-         assert.equal(arrivals.length, 3);
-         assert.match(arrivals[0], /ПРОГРАММА ДЛЯ КОНТРОЛЯ/);
-         assert.equal(arrivals[1], '15\n');
-         await page.close();
-       });
-
-    /// From now on, each focus move with the field's state, and any change of the field's
-    /// description (a screen reader would say the field's description again).
+    /// From now on, each focus move, and any change of the field's name or description.
     const watchFocus = () => tab.page.evaluate(() => {
       const field = document.getElementById('line');
       window.moves = [];
-      document.addEventListener('focusin', ({target}) => window.moves.push({
-        focus: target.id, readOnly: field.readOnly,
-        described: field.getAttribute('aria-describedby'),
-      }));
-      new MutationObserver(() => window.moves.push({
-        described: field.getAttribute('aria-describedby'),
-      })).observe(field, {attributes: true, attributeFilter: ['aria-describedby']});
+      document.addEventListener('focusin', ({target}) => window.moves.push(target.id));
     });
     const moves = () => tab.page.evaluate(() => window.moves);
-    const kDescribed = 'line-hint opening-screen';
 
-    it('ends quietly: the focus moves once, to «Начать заново», and the field becomes read-only',
+    /// What a screen reader says of the field as it takes the focus: its name, role and
+    /// description, from the accessibility tree.
+    async function fieldSaid() {
+      const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+      const field = nodes.find((node) => node.role?.value === 'textbox');
+      return {name: field.name.value, description: field.description?.value ?? ''};
+    }
+
+    const kEndings = [
+      {name: 'a typed line', before: [], act: () => line('abc').act(tab), moves: []},
+      {name: '«Конец ввода» in the empty field', before: [],
+       act: () => tab.click('end-input'), moves: ['end-input', 'line']},
+      {name: '«Прервать»', before: ['15'], act: () => tab.click('interrupt'),
+       moves: ['interrupt', 'line']},
+    ];
+
+    it('ends with the focus in the field, moved at most once; a key after the end is answered, ' +
+       'and Enter starts anew below the run', async () => {
+      for (const ending of kEndings) {
+        await openPage();
+        for (const text of ending.before) {
+          await line(text).act(tab);
+          await answered(`${text}\n`, kAnswerPrompt);
+        }
+        await watchFocus();
+        await ending.act();
+        const ended = await waitFor(() => tab.state(), (state) => state.ended, 'the end');
+        // A frame on, when the buttons have gone.
+        await tab.page.evaluate(() => new Promise((done) => requestAnimationFrame(
+            () => requestAnimationFrame(() => setTimeout(done)))));
+        assert.deepEqual(await moves(), ending.moves, ending.name);
+        assert.equal(ended.focused, 'line', ending.name);
+        assert.match(ended.runState, /Чтобы начать заново, нажмите Enter\.$/, ending.name);
+        // Typed after the end, the keys are not taken, and the student hears why once the
+        // typing stops.
+        await tab.type('3.36');
+        const told = await waitFor(() => tab.state(), ({catchUp}) => catchUp !== '',
+                                   'the notice after a key');
+        // (With what the keys cut off of the run's last arrival, if they came that soon.)
+        assert.ok(told.catchUp.endsWith(`Ввод не принят. ${told.runState}`), ending.name);
+        assert.equal(await tab.page.$eval('#line', (field) => field.value), '', ending.name);
+        assert.deepEqual(told.arrivals, ended.arrivals, ending.name);
+        // Enter: a new run, the earlier one kept above it, the focus where it was.
+        await tab.enter();
+        const again = await opened(tab);
+        assert.equal(again.runs, 2, ending.name);
+        assert.ok(again.whole.startsWith('Запуск 1\n' + ended.transcript + 'Запуск 2\n'),
+                  ending.name);
+        assert.deepEqual(await moves(), ending.moves, ending.name);
+        await tab.page.close();
+      }
+    });
+
+    it('names the field by the opening screen until it first loses the focus, then shortly',
        async () => {
          await openPage();
+         const first = await fieldSaid();
+         assert.match(first.name, /^ ПРОГРАММА ДЛЯ КОНТРОЛЯ[^]* или 0 для завершения работы с программой Строка ввода$/);
          await watchFocus();
-         await line('abc').act(tab);
-         await waitFor(() => tab.state(), (state) => state.ended, 'the end');
-         assert.deepEqual(await moves(),
-                          [{focus: 'restart', readOnly: false, described: kDescribed}]);
-         assert.deepEqual(
-             await tab.page.$eval('#line', (field) => [field.readOnly, field.disabled]),
-             [true, false]);
-         // A fresh start: the field takes the focus, described with the opening screen, and
-         // nothing else does.
-         await tab.click('restart');
-         await opened(tab);
-         await tab.page.evaluate(() => new Promise((done) => requestAnimationFrame(
-             () => requestAnimationFrame(() => setTimeout(done)))));
-         assert.deepEqual((await moves()).slice(1),
-                          [{focus: 'line', readOnly: false, described: kDescribed}]);
+         await tab.type('15');
+         await tab.page.keyboard.press('Tab');
+         assert.equal((await tab.state()).focused, 'end-input');
+         await tab.page.keyboard.down('Shift');
+         await tab.page.keyboard.press('Tab');
+         await tab.page.keyboard.up('Shift');
+         assert.equal((await tab.state()).focused, 'line');
+         assert.equal(await tab.page.$eval('#line', (field) => field.value), '15');
+         assert.deepEqual(await moves(), ['end-input', 'line']);
+         // Its label and hint, well within 250 characters with the role a reader adds.
+         const back = await fieldSaid();
+         assert.deepEqual(back, {name: 'Строка ввода', description: kHint});
+         assert.ok(back.name.length + back.description.length <= 200);
        });
 
-    it('lets Tab leave the field and come back', async () => {
+    it('says again, in order, what typing ahead cut off, once the typing stops', async () => {
       await openPage();
-      await watchFocus();
-      await tab.type('15');
-      await tab.page.keyboard.press('Tab');
-      assert.equal((await tab.state()).focused, 'end-input');
-      await tab.page.keyboard.down('Shift');
-      await tab.page.keyboard.press('Tab');
-      await tab.page.keyboard.up('Shift');
-      assert.equal((await tab.state()).focused, 'line');
-      assert.equal(await tab.page.$eval('#line', (field) => field.value), '15');
-      assert.deepEqual((await moves()).map(({focus, described}) => [focus, described]),
-                       [['end-input', kDescribed], ['line', kDescribed]]);
+      // A line a second: each answer heard as it comes, nothing said again.
+      await line('15').act(tab);
+      await answered('15\n', kAnswerPrompt);
+      await sleep(1200);
+      await line('3.36').act(tab);
+      await answered('3.36\n', kRight);
+      await sleep(1500);
+      assert.equal((await tab.state()).catchUp, '');
+      // Three lines at 25 ms a key: all three answers, said again in one message; in the log,
+      // the second and third where the log is not live.
+      await tab.page.keyboard.type('15\n3.36\n7\n', {delay: 25});
+      const live = () => tab.page.$$eval('#log > * > *', (arrivals) => arrivals.map(
+          (arrival) => arrival.closest('[aria-live]').getAttribute('aria-live')));
+      const {catchUp, arrivals} = await waitFor(() => tab.state(), ({catchUp}) => catchUp !== '',
+                                                'what was cut off, said again', 5000);
+      assert.deepEqual((await live()).slice(-4), ['polite', 'polite', 'off', 'off']);
+      const said = (arrival) => arrival.split('\n').map((text) => text.trim())
+                                     .filter((text) => text !== '').join(' ');
+      assert.equal(catchUp, arrivals.slice(-3).map(said).join(' '));
+      assert.match(catchUp, /^15 Введите ответ задачи 3\.36 Ответ правильный .* 7 Введите ответ/);
+      // Then the log is live again.
+      await sleep(1200);
+      await line('3.36').act(tab);
+      await answered('3.36\n', ' Введите ответ на второй вопрос задачи\n');
+      assert.equal((await live()).at(-1), 'polite');
+      // A long stretch typed ahead goes into quiet groups of the same size as the live ones,
+      // whose cost a line does not grow with the session.
+      await sleep(1200);
+      await tab.page.keyboard.type('0.5\n' + '15\n3.36\n'.repeat(25), {delay: 2});
+      await waitFor(() => tab.state(), ({catchUp}) => catchUp.endsWith(
+          '3.36 Ответ правильный Введите номер задачи или 0 для завершения работы с программой'),
+                    'the long stretch said again');
+      const groups = await tab.page.$$eval('#log > *', (groups) => groups.map(
+          (group) => [group.getAttribute('aria-live'), group.childElementCount]));
+      assert.ok(groups.every(([, size]) => size <= 40), JSON.stringify(groups));
+      assert.ok(groups.filter(([quiet]) => quiet === 'off').length >= 2, JSON.stringify(groups));
+      // Two lines typed right after a fresh start: the new run's title and prompt, then both
+      // answers.
+      await sleep(1200);
+      await line('abc').act(tab);
+      await waitFor(() => tab.state(), (state) => state.ended, 'the end');
+      await sleep(1200);
+      await tab.enter();
+      await opened(tab);
+      await tab.page.keyboard.type('15\n3.36\n', {delay: 25});
+      const {catchUp: afresh} = await waitFor(() => tab.state(), ({catchUp}) =>
+                                                  catchUp.startsWith('Запуск 2'),
+                                              'the fresh start said again');
+      assert.equal(afresh, 'Запуск 2 Введите номер задачи или 0 для завершения работы с ' +
+                   'программой 15 Введите ответ задачи 3.36 Ответ правильный Введите номер ' +
+                   'задачи или 0 для завершения работы с программой');
     });
 
     it('copies at Ctrl-C with text selected, and goes on', async () => {

@@ -2,15 +2,20 @@
 // writes, the exit) and the typed lines as a POSIX terminal in canonical mode delivers them.
 // The program then applies its own limits (131 characters, the Ctrl-Z line, empty lines) as at
 // a terminal; it runs with --utf-8, so a line goes to it as UTF-8.
-'use strict';
+import {kStandardError} from './streams.js';
 
-class Run {
-  /// The program's output goes to `transcript`; `onReady()` is told when the program first
-  /// waits for input, `onEnd(ending)` once how the run ended.
-  constructor(transcript, onReady, onEnd) {
+export class Run {
+  /// The program's output goes to `transcript`. `onReady()` is told when the program first
+  /// waits for input, `onWaiting()` whenever it waits with nothing typed, `onEnd(ending)` once
+  /// how the run ended. With `openingShown`, what the program writes before its first read is
+  /// the opening screen that the document already shows, drawn from the same program when the
+  /// site was built, and is not shown again.
+  constructor(transcript, {onReady, onWaiting, onEnd, openingShown}) {
     this.transcript = transcript;
     this.onReady = onReady;
+    this.onWaiting = onWaiting;
     this.onEnd = onEnd;
+    this.openingShown = openingShown;
     this.reading = false;  // the program has read, or waited to
     this.delivered = [];  // typed input not yet read, one entry a line; empty: end of input
     this.pendingRead = null;
@@ -32,13 +37,15 @@ class Run {
     return new Promise((resolve) => {
       this.pendingRead = {size, resolve};
       this.serveRead();
+      if (this.pendingRead !== null) this.onWaiting();
     });
   }
 
   write(stream, bytes) {
-    if (this.ended) return bytes.length;
-    if (stream === Transcript.kStandardError) this.report += Run.asciiDecoder.decode(bytes);
-    this.transcript.write(stream, bytes);
+    if (this.ended || (this.openingShown && !this.reading)) return bytes.length;
+    const kind = stream === kStandardError ? 'error' : 'output';
+    if (kind === 'error') this.report += Run.asciiDecoder.decode(bytes);
+    this.transcript.write(kind, bytes);
     return bytes.length;
   }
 

@@ -1,16 +1,22 @@
 // The page as served: its opening screen put in it, what the page's own module writes before
-// its first read, so that the document declares the screen from the start; its comments, which
-// are for whoever works on it, left out.
+// its first read, so that the document draws the screen from the start; the page's script,
+// bundled with its modules and minified by esbuild, put in it too, and allowed by its hash in
+// the page's content security policy; its comments, which are for whoever works on it, left out.
 //
-//   node served_page.mjs MODULE PAGE OUTPUT
+//   node served_page.mjs MODULE PAGE SCRIPT OUTPUT
 //
 // The module runs here as in the page, its terminal keeping what it writes; a module that
 // writes to standard error, ends or fails before it first reads makes no page.
+import {createHash} from 'node:crypto';
 import {readFileSync, writeFileSync} from 'node:fs';
 import {runInNewContext} from 'node:vm';
 
-const [modulePath, pagePath, outputPath] = process.argv.slice(2);
-const kPlaceholder = '@OPENING_SCREEN@';
+import {build} from 'esbuild';
+
+import {kStandardOutput} from './streams.js';
+import {linesOf} from './transcript.js';
+
+const [modulePath, pagePath, scriptPath, outputPath] = process.argv.slice(2);
 
 async function openingScreen() {
   const context = {TextDecoder, TextEncoder, WebAssembly, URL, atob, fetch, console,
@@ -18,14 +24,16 @@ async function openingScreen() {
   runInNewContext(readFileSync(modulePath, 'utf8') +
                   '\nglobalThis.createThermocheck = createThermocheck;', context);
   const written = [];
-  const screen = await new Promise((done, fail) => {
+  return new Promise((done, fail) => {
     const terminal = {
       read() {
         done(Buffer.concat(written).toString('utf8'));
         return new Promise(() => {});  // the run goes no further
       },
       write(stream, bytes) {
-        if (stream !== 1) fail(new Error(`standard error before the first read: ${bytes}`));
+        if (stream !== kStandardOutput) {
+          fail(new Error(`standard error before the first read: ${bytes}`));
+        }
         written.push(Buffer.from(bytes));
         return bytes.length;
       },
@@ -35,22 +43,52 @@ async function openingScreen() {
     };
     context.createThermocheck({arguments: ['--utf-8'], terminal, onAbort: fail}).catch(fail);
   });
-  // As a document holds text: markup characters escaped. Its parser makes each CR LF the
-  // \n that the page's transcript shows.
-  return screen.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
-const page = readFileSync(pagePath, 'utf8');
-const parts = page.split(kPlaceholder);
-if (parts.length !== 2) {
-  console.error(`${pagePath}: ${kPlaceholder} is wanted once, found ${parts.length - 1} times`);
-  process.exit(1);
+const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+
+/// The screen's lines as the page's transcript shows the program's output: a span a line
+/// holding its line end, a blank one hidden from assistive technology.
+function screenMarkup(screen) {
+  const {lines} = linesOf([{kind: 'output', text: screen.replace(/\r\n/g, '\n')}], false);
+  return lines.map(({text, blank}) => blank ?
+      `<span class="blank" aria-hidden="true">${escaped(text)}</span>` :
+      `<span>${escaped(text)}</span>`).join('');
 }
+
+async function pageScript() {
+  const {outputFiles: [bundle]} = await build({
+    entryPoints: [scriptPath], bundle: true, minify: true, format: 'iife', write: false,
+    target: ['chrome111', 'firefox115', 'safari16.4'], legalComments: 'none', logLevel: 'error',
+  });
+  // esbuild writes "</script" in a string as "<\/script", so the document's parser never
+  // ends the script early.
+  if (/<\/script/i.test(bundle.text)) throw new Error('the script holds "</script"');
+  return bundle.text.trimEnd();
+}
+
+/// Replaces the one `placeholder` of `text` with `value`.
+function put(text, placeholder, value) {
+  const parts = text.split(placeholder);
+  if (parts.length !== 2) {
+    throw new Error(`${placeholder} is wanted once in ${pagePath}, found ${parts.length - 1} times`);
+  }
+  return parts.join(value);
+}
+
 try {
-  const served = parts.join(await openingScreen()).replace(/\n *<!--[^]*?-->(?=\n)/g, '');
-  writeFileSync(outputPath, served);
+  // The comments stand on lines of their own in the page's source, which has no script or
+  // style of its own to hold one; none may be left.
+  let page = readFileSync(pagePath, 'utf8').replace(/\n *<!--[^]*?-->(?=\n)/g, '');
+  if (page.includes('<!--')) throw new Error(`a comment of ${pagePath} shares a line`);
+  const script = await pageScript();
+  const hash = createHash('sha256').update(script).digest('base64');
+  page = put(page, '@PAGE_SCRIPT_HASH@', `'sha256-${hash}'`);
+  page = put(page, '@OPENING_SCREEN@', screenMarkup(await openingScreen()));
+  page = put(page, '@PAGE_SCRIPT@', script);
+  writeFileSync(outputPath, page);
 } catch (error) {
-  console.error(`${modulePath}: ${error.message}`);
+  console.error(`served_page.mjs: ${error.message}`);
   process.exit(1);
 }
 process.exit(0);

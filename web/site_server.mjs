@@ -1,6 +1,7 @@
 // A static server for the site on 127.0.0.1, on a port of the system's choosing, for the
 // page's tests and measurements. It serves the folder's files as they are, uncompressed, and
-// keeps a log of every request and its status, so a test can tell that none went missing.
+// keeps a log of every request and its status, so a test can tell that none went missing. A
+// test may hold a file back, as a slow network would, until it lets it go.
 
 import {readFile} from 'node:fs/promises';
 import {createServer} from 'node:http';
@@ -15,12 +16,16 @@ const kTypes = {
   '.wasm': 'application/wasm',
 };
 
-/// Serves `folder`; resolves to {url, requests, close()} once it listens.
+/// Serves `folder`; resolves to {url, requests, holdBack(path), close()} once it listens.
+/// holdBack('/name') keeps every request for that file waiting until the function it returns
+/// is called.
 export async function serveSite(folder) {
   const requests = [];
+  const held = new Map();  // path: the promise that lets its requests go on
   const server = createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
     if (path.endsWith('/')) path += 'index.html';
+    await held.get(path);
     const file = join(folder, normalize(path));
     let status = 200;
     try {
@@ -45,6 +50,14 @@ export async function serveSite(folder) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     requests,
+    holdBack(path) {
+      let release;
+      held.set(path, new Promise((done) => release = done));
+      return () => {
+        held.delete(path);
+        release();
+      };
+    },
     close() {
       for (const socket of sockets) socket.destroy();
       return new Promise((resolve) => server.close(resolve));

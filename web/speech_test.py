@@ -37,6 +37,10 @@ PLAN = ['15', '3.36', '15', '9', 'abc']
 START_TIMEOUT = 60
 STEP_TIMEOUT = 30
 LINE_TIMEOUT = 20
+# How long a student listens to an answer before typing on (the page says again what a key
+# pressed within a second of its coming cut off), and how long a step's stragglers take.
+LISTEN = 1.5
+SETTLE = 2
 
 FIELD_LABEL = 'Строка ввода'
 FIELD_HINT = 'Номер задачи или ответ, затем Enter.'
@@ -44,6 +48,9 @@ RESTART_BUTTON = 'Начать заново'
 END_INPUT_BUTTON = 'Конец ввода'
 # The notice of how the run ended, for the plan's F6101 and its status 1.
 RUN_ENDED = ['Работа завершена', 'Код завершения 1']
+HOW_TO_RESTART = 'Чтобы начать заново, нажмите Enter'
+# The most a return of the focus to the field may say.
+FIELD_MOST = 250
 BROWSE_MODE, FOCUS_MODE = 'Режим чтения', 'Режим фокуса'
 TRANSCRIPT_HEADING = 'Протокол'
 LOADING = 'Программа загружается…'
@@ -98,8 +105,11 @@ def arrivals_of(program, plan):
 # ---------------------------------------------------------------------------------------------
 # Orca's debug log: each "SPEECH OUTPUT:" entry is one utterance sent to speech.
 
+# The voice is a dictionary, or a list of them (as for text Orca takes for inserted by the
+# application, a fast typist's own keys among it).
 SPEECH_ENTRY = re.compile(
-    rb"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'( voice=\S+?)?( ?)(\{[^\n]*\})\n",
+    rb"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'( voice=\S+?)?( ?)"
+    rb"(\{[^\n]*\}|\[\{[^\n]*\}\])\n",
     re.DOTALL | re.MULTILINE)
 
 
@@ -498,14 +508,16 @@ def check_window(checks, spoken, arrival, earlier, name):
                  (f' ({len(blank)} times)' if blank else ''))
 
 
-def field_said(checks, orca_log, act, name, opening, heard):
-    """The field taking the focus at `act()`: said once, with its label and hint and then the
-    opening screen's arrival, as check_window holds it."""
+def field_returns(checks, orca_log, act, name, heard, then=()):
+    """The focus coming back to the field at `act()`: the field said once, with its label and
+    hint, in at most FIELD_MOST characters (what Orca says from the key to the hint, and the
+    mode it enters), and nothing of the transcript but what `then` wants heard after it."""
     expected = [FIELD_LABEL, FIELD_HINT]
     since = orca_log.mark()
     act()
-    orca_log.wait_for(since, lambda s: in_order(s, expected) and
-                      in_order(s, opening['lines'][-1:]), STEP_TIMEOUT)
+    orca_log.wait_for(since, lambda s: in_order(s, expected + list(then)), STEP_TIMEOUT)
+    # Whatever else the return brings comes within a moment.
+    time.sleep(SETTLE)
     spoken = orca_log.spoken(since)
     print(f'  {name}:', flush=True)
     show(spoken)
@@ -513,7 +525,73 @@ def field_said(checks, orca_log, act, name, opening, heard):
     checks.check(in_order(spoken, expected) and fields == 1 and hints == 1,
                  f'{name}: the field with its label and hint, once (heard {fields} and '
                  f'{hints} times)')
-    check_window(checks, spoken, opening, heard, name)
+    hint = next(index for index, u in enumerate(spoken) if FIELD_HINT in u.text) \
+        if hints else len(spoken) - 1
+    field = spoken[:hint + 1] + [u for u in spoken[hint + 1:] if u.text == FOCUS_MODE]
+    characters = sum(len(u.text) for u in field)
+    checks.check(characters <= FIELD_MOST,
+                 f'{name}: the field in at most {FIELD_MOST} characters (heard {characters})')
+    checks.check(in_order(spoken, list(then)), f'{name}: then, in order: {" / ".join(then)}')
+    reread = [line for line in set(heard) if line not in then and count(spoken, line) > 0]
+    checks.check(not reread, f'{name}: nothing else of the transcript heard' +
+                 (f' ({len(reread)} lines, first «{reread[0]}»)' if reread else ''))
+
+
+def typed_ahead(checks, orca_log, desktop, lines, wanted, name, before=()):
+    """Lines typed at 25 ms a key: once the typing stops, every answer that came meanwhile is
+    heard within a few seconds, in order, each verdict and prompt once. `before` is said
+    first (what the fresh run began to say)."""
+    since = orca_log.mark()
+    # Return as a key of its own: typed, a line end is Linefeed, which Firefox does not take
+    # for Enter.
+    for line in lines:
+        subprocess.run(['xdotool', 'type', '--delay', '25', line], env=desktop.env, check=True)
+        subprocess.run(['xdotool', 'key', 'Return'], env=desktop.env, check=True)
+    # From the last key on: what the student hears once the typing has stopped.
+    last = orca_log.mark()
+    orca_log.wait_for(last, lambda s: in_order(s, list(before) + wanted), STEP_TIMEOUT)
+    time.sleep(SETTLE)
+    spoken = orca_log.spoken(last)
+    print(f'  {name}:', flush=True)
+    show(orca_log.spoken(since))
+    checks.check(in_order(spoken, list(before) + wanted),
+                 f'{name}: heard once the typing stopped, in order: {" / ".join(wanted)}')
+    # From the message that says them all on: each once. (Before it, a screen reader that is
+    # behind may still say an answer that came as the keys did, and then hears it again.)
+    said = next((index for index, u in enumerate(spoken) if in_order([u], wanted)), 0)
+    twice = [text for text in set(wanted) if count(spoken[said:], text) > wanted.count(text)]
+    late = [u.text for u in spoken[:said]]
+    checks.check(not twice, f'{name}: each heard once, all in one message' +
+                 (f' (twice: {" / ".join(twice)})' if twice else '') +
+                 (f' (before it, late: {" / ".join(late)})' if late else ''))
+
+
+def ended(checks, spoken, name, field_moves):
+    """The end of a run: its notice heard once, the focus moved `field_moves` times to the
+    field and never to a button."""
+    notices = count(spoken, RUN_ENDED[0])
+    checks.check(notices == 1 and in_order(spoken, RUN_ENDED + [HOW_TO_RESTART]),
+                 f'{name}: «{" … ".join(RUN_ENDED + [HOW_TO_RESTART])}» heard once '
+                 f'(heard {notices} times)')
+    fields, buttons = count(spoken, FIELD_LABEL), count(spoken, RESTART_BUTTON)
+    checks.check(fields == field_moves and buttons == 0,
+                 f'{name}: the focus moves {field_moves} times, to the field (heard the field '
+                 f'{fields} times, «{RESTART_BUTTON}» {buttons} times)')
+
+
+def step(orca_log, act, wanted, name, settle=True, each=False):
+    """What `act()` makes Orca say, once all of `wanted` has been heard in order (`each`: in
+    any order)."""
+    since = orca_log.mark()
+    act()
+    orca_log.wait_for(since, lambda s: all(in_order(s, [text]) for text in wanted) if each
+                      else in_order(s, wanted), STEP_TIMEOUT)
+    if settle:
+        time.sleep(SETTLE)
+    spoken = orca_log.spoken(since)
+    print(f'  {name}:', flush=True)
+    show(spoken)
+    return spoken
 
 
 def session(desktop, engine, site, arrivals, orca_log):
@@ -527,6 +605,7 @@ def session(desktop, engine, site, arrivals, orca_log):
     if not orca_log.wait_for(started, lambda spoken: spoken, START_TIMEOUT):
         raise Failure(f'{engine}: Orca never heard the browser window')
 
+    # The page opens with the focus in the field, named by the opening screen: heard once.
     print(f'  the page, opened from the address bar: {url}', flush=True)
     opening = arrivals[0]['lines']
     loading = orca_log.mark()
@@ -538,6 +617,7 @@ def session(desktop, engine, site, arrivals, orca_log):
                       START_TIMEOUT)
     # Whatever the load still brings is heard before the student types: the field's own
     # presentation is its last part.
+    time.sleep(SETTLE)
     spoken = orca_log.spoken(loading)
     print('  on load:', flush=True)
     show(spoken)
@@ -547,33 +627,35 @@ def session(desktop, engine, site, arrivals, orca_log):
     check_window(checks, spoken, arrivals[0], [], 'on load')
     heard = list(opening)
 
+    # The plan, a line at a time, the student listening to each answer before typing on.
     for index, line in enumerate(PLAN):
         arrival = arrivals[index + 1]
         name = f'«{line}» Enter'
-        step = orca_log.mark()
+        step_mark = orca_log.mark()
         typed(desktop, line)
         keys(desktop, 'Return')
         # The step is over once all of it has been heard, the echo too: what it brings later
         # is heard in the next step, and found there.
-        wanted = arrival['lines'] + (RUN_ENDED + [RESTART_BUTTON] if index + 1 == len(PLAN)
+        wanted = arrival['lines'] + (RUN_ENDED + [HOW_TO_RESTART] if index + 1 == len(PLAN)
                                      else [])
-        orca_log.wait_for(step, lambda s: count(s, line) > 0 and
+        orca_log.wait_for(step_mark, lambda s: count(s, line) > 0 and
                           all(in_order(s, [text]) for text in wanted), STEP_TIMEOUT)
-        spoken = orca_log.spoken(step)
+        time.sleep(LISTEN)
+        spoken = orca_log.spoken(step_mark)
         print(f'  {name}:', flush=True)
         show(spoken)
         check_window(checks, spoken, arrival, heard, name)
         heard += arrival['lines']
-    ended, buttons, fields = count(spoken, RUN_ENDED[0]), count(spoken, RESTART_BUTTON), \
-        count(spoken, FIELD_LABEL)
-    checks.check(ended == 1 and in_order(spoken, RUN_ENDED),
-                 f'the end: «{" … ".join(RUN_ENDED)}» heard once (heard {ended} times)')
-    checks.check(buttons == 1 and fields == 0,
-                 f'the end: the focus moves once, to «{RESTART_BUTTON}» (heard {buttons} times), '
-                 f'and the field is not announced again (heard {fields} times)')
+    ended(checks, spoken, 'the end', 0)
 
-    # Browse mode: from the focused button back to the transcript's heading, then line by line.
-    opening = arrivals[0]['lines']
+    # A key after the end: not taken, and the student hears that the run has ended.
+    spoken = step(orca_log, lambda: typed(desktop, '3.36'), RUN_ENDED + [HOW_TO_RESTART],
+                  'keys typed after the end')
+    checks.check(in_order(spoken, RUN_ENDED + [HOW_TO_RESTART]),
+                 'keys after the end: the student hears that the run has ended, and how to '
+                 'start again')
+
+    # Browse mode: from the field back to the transcript's heading, then line by line.
     modes = [u.text for u in orca_log.spoken(0) if u.text in (BROWSE_MODE, FOCUS_MODE)]
     if modes and modes[-1] == FOCUS_MODE:
         browse = orca_log.mark()
@@ -609,22 +691,59 @@ def session(desktop, engine, site, arrivals, orca_log):
                  'browse mode: the opening screen read line by line' + detail)
 
     # A fresh start: «Начать заново», the next button in browse mode, then Enter. The field
-    # takes the focus, said with its hint and the new run's opening screen, once.
+    # takes the focus, said shortly, and the new run begins under its heading.
     button = orca_log.mark()
     keys(desktop, 'b')
     found = orca_log.wait_for_text(button, [RESTART_BUTTON], LINE_TIMEOUT)
     checks.check(found, f'browse mode: B reaches «{RESTART_BUTTON}»')
-    field_said(checks, orca_log, lambda: keys(desktop, 'Return'), 'a fresh start', arrivals[0],
-               heard)
+    field_returns(checks, orca_log, lambda: keys(desktop, 'Return'), 'a fresh start', heard,
+                  ['Запуск 2'] + opening)
+    # Two lines typed at once, right after: the fresh run's prompt, then both answers.
+    typed_ahead(checks, orca_log, desktop, ['15', '3.36'],
+                ['15', 'Введите ответ задачи', '3.36', 'Ответ правильный',
+                 'или 0 для завершения работы с программой'], 'two lines typed at once')
+    time.sleep(LISTEN)
+    typed_ahead(checks, orca_log, desktop, ['15', '3.36', '7'],
+                ['15', 'Введите ответ задачи', '3.36', 'Ответ правильный', '7',
+                 'Введите ответ на первый вопрос задачи'], 'three lines at 25 ms a key')
+    time.sleep(LISTEN)
 
-    # Away and back: Tab to «Конец ввода», Shift+Tab to the field, which is said as it was,
-    # once: its description has not changed since it was last said.
+    # Away and back: Tab to «Конец ввода», Shift+Tab to the field, said shortly.
     away = orca_log.mark()
     keys(desktop, 'Tab')
     found = orca_log.wait_for_text(away, [END_INPUT_BUTTON], LINE_TIMEOUT)
     checks.check(found, f'Tab goes on to «{END_INPUT_BUTTON}»')
-    field_said(checks, orca_log, lambda: keys(desktop, 'shift+Tab'), 'back in the field',
-               arrivals[0], heard)
+    field_returns(checks, orca_log, lambda: keys(desktop, 'shift+Tab'), 'back in the field',
+                  heard)
+
+    # «Конец ввода» with the field empty: the run ends, the focus back in the field, once.
+    away = orca_log.mark()
+    keys(desktop, 'Tab')
+    orca_log.wait_for_text(away, [END_INPUT_BUTTON], LINE_TIMEOUT)
+    spoken = step(orca_log, lambda: keys(desktop, 'Return'),
+                  ['end of file encountered', FIELD_LABEL, RUN_ENDED[0]], '«Конец ввода»',
+                  each=True)
+    ended(checks, spoken, '«Конец ввода»', 1)
+
+    # Enter after the end: a new run under the earlier ones, nothing wiped.
+    spoken = step(orca_log, lambda: keys(desktop, 'Return'),
+                  ['Запуск 3', 'или 0 для завершения работы с программой'], 'Enter after the end')
+    checks.check(in_order(spoken, ['Запуск 3']),
+                 'Enter after the end: a third run begins, under its heading')
+    time.sleep(LISTEN)
+
+    # A pasted line that ends the run: read back with its answer, as a typed one.
+    subprocess.run(['xdotool', 'type', '--delay', '25', 'abc'], env=desktop.env, check=True)
+    keys(desktop, 'ctrl+a', 'ctrl+x')
+    time.sleep(LISTEN)
+    report = arrivals[-1]['lines']
+    spoken = step(orca_log, lambda: keys(desktop, 'ctrl+v', 'Return'),
+                  report + RUN_ENDED, 'a pasted line')
+    echoes = count(spoken, 'abc')
+    checks.check(echoes == 1 and in_order(spoken, ['abc'] + report),
+                 f'a pasted line: its echo heard once, then its answer (echo heard {echoes} '
+                 'times)')
+    ended(checks, spoken, 'a pasted line', 0)
     return checks
 
 

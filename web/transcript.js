@@ -8,59 +8,120 @@
 // them). Blank lines show but are hidden from assistive technology: they are spacing, never to
 // be read out one by one. The run-time error reports, which are English, are marked so.
 //
-// The opening screen is the document's own (the program's, put in the page when the site is
-// built), shown before the program has started and outside the live log; what the program
-// writes before its first read is that screen again, and is not shown twice.
-'use strict';
+// A piece of an arrival is {kind, text}: kind 'output' or 'error' (the program's two streams)
+// or 'echo' (the terminal's echo of typed text) or 'title' (the line «Запуск 2» that opens a
+// later run's first arrival: a line like the others, not a heading, which a screen reader
+// would announce twice, alone and with the lines after it). The first run's opening screen is the document's own, drawn by the
+// served page from the same lines (linesOf) before any script has run.
 
-class Transcript {
-  /// `opening` holds the opening screen and `element` is the log after it; `onGrow()` is told
-  /// after each addition to the log.
-  constructor(opening, element, onGrow) {
+/// The lines of `pieces`, each {text, parts: [{language, text}], language, blank, continued}:
+/// its text with its line end, if it has one. `lineOpen`: the line shown last has no line end
+/// yet, so the first line continues it. Returns the lines and whether the last is left open.
+export function linesOf(pieces, lineOpen) {
+  const lines = [];
+  let line = null;
+  for (const {kind, text} of pieces) {
+    const language = kind === 'error' ? 'en' : 'ru';
+    for (const part of text.split(/(?<=\n)/)) {
+      if (line === null) {
+        line = {text: '', parts: [], language, continued: lineOpen, title: kind === 'title'};
+        lineOpen = false;
+      }
+      line.text += part;
+      line.parts.push({language, text: part});
+      if (part.endsWith('\n')) {
+        lines.push(line);
+        line = null;
+      }
+    }
+  }
+  if (line !== null) {
+    lines.push(line);
+    lineOpen = true;
+  }
+  for (const each of lines) each.blank = /^\s*$/.test(each.text);
+  return {lines, lineOpen};
+}
+
+/// What a screen reader says of lines: their text, blank ones left out.
+export function spokenText(lines) {
+  return lines.filter(({blank}) => !blank).map(({text}) => text.trim()).join(' ');
+}
+
+export class Transcript {
+  /// `opening` holds the first run's opening screen, as the document declares it, and `element`
+  /// is the log after it; `onArrival(text)` is told of each arrival added to the log, with what
+  /// a screen reader says of it.
+  constructor(opening, element, onArrival) {
     this.opening = opening;
     this.element = element;
-    this.onGrow = onGrow;
-    this.openingText = null;  // what the program writes before its first read
-    this.openingLineOpen = false;  // whether its last line has no line end yet
-    this.awaited = null;  // the opening screen, until the program of this run has written it
+    this.onArrival = onArrival;
     this.decoders = new Map();  // one UTF-8 decoder a stream: a character may span two writes
-    this.pending = [];  // {stream, text} written since the last addition
+    this.pending = [];  // pieces written since the last addition
     this.carriageReturn = new Map();  // a CR that ended a write, its LF still to come
-    this.lineOpen = false;  // the last line shown has no line end yet
+    const shown = opening.textContent;
+    this.lineOpen = shown !== '' && !shown.endsWith('\n');  // the last line shown is open
     this.groupLines = 0;  // the lines of the last group of arrivals
+    this.runs = 1;
+    this.title = null;  // a later run's title, until its first arrival
+    this.quietGroup = null;  // the group that arrivals go into while the student types ahead
+    this.groupEnded = false;  // the last group takes no more arrivals
   }
 
-  /// Shows the opening screen, its line ends as \n.
-  open(text) {
-    this.openingText = text;
-    this.opening.replaceChildren();
-    this.render([{stream: Transcript.kStandardOutput, text}], this.opening);
-    this.openingLineOpen = this.lineOpen;
-    this.awaited = text;
-  }
-
-  /// A fresh run: the log empties and the opening screen stays, as the next run writes it.
-  clear() {
-    this.element.replaceChildren();
+  /// A later run: what it writes goes on after the earlier ones, its first arrival opened by
+  /// its title; the first run, kept above it, is given one too.
+  startRun() {
+    if (this.runs === 1) {
+      const first = document.createElement('span');
+      first.className = 'run-title';
+      first.textContent = Transcript.title(1);
+      this.opening.prepend(first);
+    }
+    this.flush();
+    ++this.runs;
     this.decoders.clear();
-    this.pending = [];
     this.carriageReturn.clear();
-    this.lineOpen = this.openingLineOpen;
-    this.awaited = this.openingText;
+    this.lineOpen = false;
+    this.title = Transcript.title(this.runs);
   }
 
-  /// The program's bytes on `stream`, UTF-8 with CR LF line ends.
-  write(stream, bytes) {
-    if (!this.decoders.has(stream)) this.decoders.set(stream, new TextDecoder('utf-8'));
-    let text = this.decoders.get(stream).decode(bytes, {stream: true});
-    if (this.carriageReturn.get(stream)) text = '\r' + text;
-    this.carriageReturn.set(stream, text.endsWith('\r'));
+  static title(run) {
+    return `Запуск ${run}\n`;
+  }
+
+  /// While the student types ahead, arrivals go into a group of the log that is not live, made
+  /// now, empty, so that adding it is no message: a screen reader decides whether an object is
+  /// live when it first meets it, and would not see a region turned off later.
+  beginQuiet() {
+    if (this.quietGroup === null) this.newQuietGroup();
+  }
+
+  newQuietGroup() {
+    this.settleLastGroup();
+    this.quietGroup = document.createElement('div');
+    this.quietGroup.setAttribute('aria-live', 'off');
+    this.element.append(this.quietGroup);
+    this.groupLines = 0;
+  }
+
+  /// The arrivals after this go into a new group, live as the log is.
+  endQuiet() {
+    this.quietGroup = null;
+    this.groupEnded = true;
+  }
+
+  /// The program's bytes of `kind` ('output' or 'error'), UTF-8 with CR LF line ends.
+  write(kind, bytes) {
+    if (!this.decoders.has(kind)) this.decoders.set(kind, new TextDecoder('utf-8'));
+    let text = this.decoders.get(kind).decode(bytes, {stream: true});
+    if (this.carriageReturn.get(kind)) text = '\r' + text;
+    this.carriageReturn.set(kind, text.endsWith('\r'));
     if (text.endsWith('\r')) text = text.slice(0, -1);
     // The line ends show as line breaks; a lone CR, which the program never writes, is dropped.
     text = text.replace(/\r\n/g, '\n').replace(/\r/g, '');
     if (text === '') return;
     if (this.pending.length === 0) queueMicrotask(() => this.flush());
-    this.pending.push({stream, text});
+    this.pending.push({kind, text});
   }
 
   /// What the terminal itself shows: the echo of a typed line. It comes after whatever the
@@ -72,13 +133,13 @@ class Transcript {
   echo(text, answerFollows) {
     this.flush();
     if (answerFollows) {
-      this.pending.push({stream: 'echo', text});
+      this.pending.push({kind: 'echo', text});
     } else {
-      this.add([{stream: 'echo', text}]);
+      this.add([{kind: 'echo', text}]);
     }
   }
 
-  /// Everything shown so far, as text.
+  /// Everything shown so far, every run, as text.
   text() {
     this.flush();
     return this.opening.textContent + this.element.textContent;
@@ -88,81 +149,65 @@ class Transcript {
     if (this.pending.length === 0) return;
     const pieces = this.pending;
     this.pending = [];
-    // The run's first arrival of its own output is the opening screen already shown, unless
-    // the program said something else (then it is shown, as anything else would be).
-    const awaited = this.awaited;
-    if (awaited !== null) {
-      this.awaited = null;
-      if (pieces.every(({stream}) => stream === Transcript.kStandardOutput) &&
-          pieces.map(({text}) => text).join('') === awaited) {
-        return;
-      }
-    }
     this.add(pieces);
   }
 
   /// One arrival in the log.
   add(pieces) {
     const arrival = document.createElement('div');
-    const lines = this.render(pieces, arrival);
-    this.append(arrival, lines);
-    this.onGrow();
+    const title = this.title;
+    if (title !== null) {
+      this.title = null;
+      arrival.className = 'run-start';
+      pieces = [{kind: 'title', text: title}, ...pieces];
+    }
+    const {lines, lineOpen} = linesOf(pieces, this.lineOpen);
+    this.lineOpen = lineOpen;
+    Transcript.render(lines, arrival);
+    this.append(arrival, lines.length);
+    // A later run's opening screen, said again, is its title and what the program waits for.
+    const said = lines.filter(({blank}) => !blank);
+    this.onArrival(spokenText(title === null || said.length < 4 ?
+        said : [said[0], ...said.slice(-2)]));
   }
 
-  /// An arrival's lines put in `arrival`, each an element holding its text and line end, so
-  /// that the text shown is the transcript; the lines of a report are grouped in one English
-  /// element. Returns how many lines.
-  render(pieces, arrival) {
-    let line = null;  // the line being filled, and whether it continues one shown before
-    let lines = 0;
-    const finish = () => {
-      const text = line.element.textContent;
-      if (/^\s*$/.test(text)) {
-        line.element.className = line.continued ? 'blank continued' : 'blank';
-        line.element.setAttribute('aria-hidden', 'true');
-      } else if (line.continued) {
-        // A line that an earlier arrival left open; the program starts each output with a line
-        // end or a blank record, so only a fault would show text here, on a line of its own.
-        line.element.className = 'continued';
-      }
-      const english = line.language === 'en';
-      const group = arrival.lastElementChild;
-      if (english && group?.lang === 'en') {
-        group.append(line.element);
-      } else if (english) {
-        const report = document.createElement('span');
-        report.lang = 'en';
-        report.append(line.element);
-        arrival.append(report);
-      } else {
-        arrival.append(line.element);
-      }
-      ++lines;
-      line = null;
-    };
-    for (const {stream, text} of pieces) {
-      const language = stream === Transcript.kStandardError ? 'en' : 'ru';
-      for (const part of text.split(/(?<=\n)/)) {
-        if (line === null) {
-          line = {element: document.createElement('span'), language, continued: this.lineOpen};
-          this.lineOpen = false;
-        }
+  /// The lines put in `into`, each an element holding its text and line end, so that the text
+  /// shown is the transcript; the lines of a report are grouped in one English element.
+  static render(lines, into) {
+    for (const line of lines) {
+      const element = document.createElement('span');
+      for (const {language, text} of line.parts) {
         if (language === line.language) {
-          line.element.append(part);
+          element.append(text);
         } else {
           const span = document.createElement('span');
           span.lang = language;
-          span.textContent = part;
-          line.element.append(span);
+          span.textContent = text;
+          element.append(span);
         }
-        if (part.endsWith('\n')) finish();
+      }
+      if (line.title) {
+        element.className = 'run-title';
+      } else if (line.blank) {
+        element.className = line.continued ? 'blank continued' : 'blank';
+        element.setAttribute('aria-hidden', 'true');
+      } else if (line.continued) {
+        // A line that an earlier arrival left open; the program starts each output with a line
+        // end or a blank record, so only a fault would show text here, on a line of its own.
+        element.className = 'continued';
+      }
+      const group = into.lastElementChild;
+      if (line.language === 'en' && group?.lang === 'en') {
+        group.append(element);
+      } else if (line.language === 'en') {
+        const report = document.createElement('span');
+        report.lang = 'en';
+        report.append(element);
+        into.append(report);
+      } else {
+        into.append(element);
       }
     }
-    if (line !== null) {
-      finish();
-      this.lineOpen = true;
-    }
-    return lines;
   }
 
   /// The arrivals go into groups of a few dozen, so that the browser lays out a new one among
@@ -170,23 +215,33 @@ class Transcript {
   /// view, the browser may skip it, holding its place at the height it was last drawn at (or
   /// that of its lines until drawn).
   append(arrival, lines) {
-    let group = this.element.lastElementChild;
-    if (group !== null && group.childElementCount < Transcript.kGroupSize) {
+    const group = this.quietGroup ?? this.element.lastElementChild;
+    if (group === this.quietGroup && group !== null) {
+      group.append(arrival);
+      this.groupLines += lines;
+      // A full group's successor is made at once, empty, as the first was.
+      if (group.childElementCount >= Transcript.kGroupSize) this.newQuietGroup();
+      return;
+    }
+    if (group !== null && !this.groupEnded && group.childElementCount < Transcript.kGroupSize) {
       group.append(arrival);
     } else {
-      if (group !== null) {
-        group.style.setProperty('--lines', this.groupLines);
-        group.classList.add('settled');
-      }
-      group = document.createElement('div');
-      group.append(arrival);
-      this.element.append(group);
+      this.settleLastGroup();
+      const fresh = document.createElement('div');
+      fresh.append(arrival);
+      this.element.append(fresh);
       this.groupLines = 0;
+      this.groupEnded = false;
     }
     this.groupLines += lines;
   }
+
+  settleLastGroup() {
+    const group = this.element.lastElementChild;
+    if (group === null || group.classList.contains('settled')) return;
+    group.style.setProperty('--lines', this.groupLines);
+    group.classList.add('settled');
+  }
 }
 
-Transcript.kStandardOutput = 1;
-Transcript.kStandardError = 2;
 Transcript.kGroupSize = 40;
