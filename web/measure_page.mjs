@@ -6,7 +6,8 @@
 // compressed by gzip (as a server that compresses sends them; the headers as they were), and
 // the time from navigation to two moments: the opening screen drawn, which the document itself
 // declares, and the program ready, waiting at its first read (until then a typed line waits
-// for it).
+// for it). The bytes of a moment are those that had come by then: the document is drawn while
+// it still arrives, and the program's files are on their way meanwhile.
 //
 //   node web/measure_page.mjs [build-web/site] [loads, default 10]
 
@@ -47,6 +48,12 @@ try {
     const urls = new Map();
     const received = new Map();
     cdp.on('Network.requestWillBeSent', ({requestId, request}) => urls.set(requestId, request.url));
+    const arrived = new Map();
+    // Chromium tells a file's bytes with its headers only when it has come; until then, what
+    // has come of its body.
+    cdp.on('Network.dataReceived', ({requestId, dataLength}) => {
+      arrived.set(requestId, (arrived.get(requestId) ?? 0) + dataLength);
+    });
     cdp.on('Network.loadingFinished', ({requestId, encodedDataLength}) => {
       if (urls.get(requestId).startsWith('http')) received.set(requestId, encodedDataLength);
     });
@@ -61,19 +68,32 @@ try {
     // The page's clock starts at the navigation; a moment counts at the first frame that shows
     // it, watched from the document's start, and is told here at once, with what had come.
     const reached = new Map();
+    const asked = new Map();
     await page.exposeFunction('reachedMoment', (moment, time) => {
       reached.set(moment, time);
-      const total = (size) => [...received.keys()].reduce((sum, id) => sum + size(id), 0);
-      sizes.get(moment).push(total((id) => received.get(id)));
-      gzipSizes.get(moment).push(total(compressed));
-      files.set(moment, [...received.keys()].map(
-          (id) => `${urls.get(id).replace(/^.*\//, '') || '/'} ${received.get(id)}`));
+      const come = new Map();
+      for (const id of urls.keys()) {
+        if (!urls.get(id).startsWith('http')) continue;
+        if (received.has(id)) come.set(id, received.get(id));
+        else if (arrived.get(id)) come.set(id, arrived.get(id));
+      }
+      asked.set(moment, come);
     });
+    // The program is ready when the page hides its loading notice, which it shows as it starts
+    // the program: seen by an observer, since the two may fall within one frame.
     await page.evaluateOnNewDocument((prompt, [opening, ready]) => {
       const shown = () => document.getElementById('transcript')?.textContent.includes(prompt);
+      let started = false;
+      let programReady = false;
+      new MutationObserver(() => {
+        const loading = document.getElementById('loading');
+        if (!loading) return;
+        if (!loading.hidden) started = true;
+        if (started && loading.hidden) programReady = true;
+      }).observe(document, {subtree: true, attributes: true, attributeFilter: ['hidden']});
       const pending = [
         [opening, shown],
-        [ready, () => shown() && document.getElementById('loading').hidden],
+        [ready, () => shown() && programReady],
       ];
       const frame = () => {
         for (const [index, [moment, test]] of pending.entries()) {
@@ -87,10 +107,23 @@ try {
       requestAnimationFrame(frame);
     }, kPrompt, kMoments);
     await page.goto(server.url);
-    while (reached.size < kMoments.length) {
+    const allCame = () => [...asked.values()].every((come) => [...come.keys()].every(
+        (id) => received.has(id)));
+    while (reached.size < kMoments.length || !allCame()) {
       await new Promise((done) => setTimeout(done, 20));
     }
-    for (const [moment, time] of reached) times.get(moment).push(time);
+    for (const [moment, time] of reached) {
+      times.get(moment).push(time);
+      // A file still arriving counts with what had come of it, compressed in proportion.
+      const come = asked.get(moment);
+      const ids = [...come.keys()];
+      const part = (id) => received.get(id) === 0 ? 1 : come.get(id) / received.get(id);
+      const total = (size) => ids.reduce((sum, id) => sum + size(id), 0);
+      sizes.get(moment).push(total((id) => come.get(id)));
+      gzipSizes.get(moment).push(Math.round(total((id) => compressed(id) * part(id))));
+      files.set(moment, ids.map(
+          (id) => `${urls.get(id).replace(/^.*\//, '') || '/'} ${come.get(id)}`));
+    }
     await context.close();
   }
 } finally {

@@ -1,9 +1,11 @@
 // The page as served: its opening screen put in it, what the page's own module writes before
 // its first read, so that the document draws the screen from the start; the page's script,
-// bundled with its modules and minified by esbuild, put in it too, and allowed by its hash in
-// the page's content security policy; its comments, which are for whoever works on it, left out.
+// bundled with its modules, and its style sheet, each minified by esbuild, put in it too and
+// allowed by their hashes in the page's content security policy, so that nothing but the
+// document stands between the navigation and the screen; its comments, which are for whoever
+// works on it, left out.
 //
-//   node served_page.mjs MODULE PAGE SCRIPT OUTPUT
+//   node served_page.mjs MODULE PAGE SCRIPT STYLE OUTPUT
 //
 // The module runs here as in the page, its terminal keeping what it writes; a module that
 // writes to standard error, ends or fails before it first reads makes no page.
@@ -11,12 +13,12 @@ import {createHash} from 'node:crypto';
 import {readFileSync, writeFileSync} from 'node:fs';
 import {runInNewContext} from 'node:vm';
 
-import {build} from 'esbuild';
+import {build, transform} from 'esbuild';
 
 import {kStandardOutput} from './streams.js';
 import {linesOf} from './transcript.js';
 
-const [modulePath, pagePath, scriptPath, outputPath] = process.argv.slice(2);
+const [modulePath, pagePath, scriptPath, stylePath, outputPath] = process.argv.slice(2);
 
 async function openingScreen() {
   const context = {TextDecoder, TextEncoder, WebAssembly, URL, atob, fetch, console,
@@ -67,6 +69,17 @@ async function pageScript() {
   return bundle.text.trimEnd();
 }
 
+async function pageStyle() {
+  const {code} = await transform(readFileSync(stylePath, 'utf8'), {
+    loader: 'css', minify: true, target: ['chrome111', 'firefox115', 'safari16.4'],
+    legalComments: 'none', logLevel: 'error',
+  });
+  if (/<\/style/i.test(code)) throw new Error('the style sheet holds "</style"');
+  return code.trimEnd();
+}
+
+const sha256 = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
+
 /// Replaces the one `placeholder` of `text` with `value`.
 function put(text, placeholder, value) {
   const parts = text.split(placeholder);
@@ -82,8 +95,10 @@ try {
   let page = readFileSync(pagePath, 'utf8').replace(/\n *<!--[^]*?-->(?=\n)/g, '');
   if (page.includes('<!--')) throw new Error(`a comment of ${pagePath} shares a line`);
   const script = await pageScript();
-  const hash = createHash('sha256').update(script).digest('base64');
-  page = put(page, '@PAGE_SCRIPT_HASH@', `'sha256-${hash}'`);
+  const style = await pageStyle();
+  page = put(page, '@PAGE_SCRIPT_HASH@', sha256(script));
+  page = put(page, '@PAGE_STYLE_HASH@', sha256(style));
+  page = put(page, '@PAGE_STYLE@', style);
   page = put(page, '@OPENING_SCREEN@', screenMarkup(await openingScreen()));
   page = put(page, '@PAGE_SCRIPT@', script);
   writeFileSync(outputPath, page);
