@@ -67,6 +67,8 @@ done
 cmake --preset windows -DBUILD_TESTING=OFF
 cmake --build --preset windows
 cpack --preset windows
+# The page's minifiers, at the versions its lock file names.
+(cd web && npm ci --no-audit --no-fund)
 cmake --preset web
 cmake --build --preset web
 BUILD
