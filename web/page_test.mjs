@@ -278,25 +278,29 @@ const kDialogues = [
   },
 ];
 
-describe(`the page in ${engine}`, () => {
-  let browser;
-  let server;
-
+/// The site served and a browser, started before the tests of the `describe` that asks for
+/// them and closed after its last.
+function siteInBrowser() {
+  const served = {server: null, browser: null};
   before(async () => {
-    server = await serveSite(site);
-    browser = await launch();
+    served.server = await serveSite(site);
+    served.browser = await launch();
   });
-
   after(async () => {
-    await browser?.close();
-    await server?.close();
+    await served.browser?.close();
+    await served.server?.close();
   });
+  return served;
+}
+
+describe(`the page in ${engine}`, () => {
+  const served = siteInBrowser();
 
   it('runs the dialogue and the ending buttons as the node form does; «Начать заново» starts anew',
      async (t) => {
-       const tab = await browser.tab();
+       const tab = await served.browser.tab();
        const start = performance.now();
-       await tab.open(server.url);
+       await tab.open(served.server.url);
        const {transcript: opening} = await opened(tab);
        t.diagnostic(`opening screen ${Math.round(performance.now() - start)} ms after navigation`);
        assert.match(opening, /^ +\n ПРОГРАММА ДЛЯ КОНТРОЛЯ ПРАВИЛЬНОСТИ РЕШЕНИЯ ЗАДАЧ\n/);
@@ -342,7 +346,7 @@ describe(`the page in ${engine}`, () => {
            eager = await launchWebKit({pageLoadStrategy: 'none'});
            tab = webDriverTab(eager);
          } else {
-           tab = await browser.tab();
+           tab = await served.browser.tab();
          }
          const navigation = tab.open(ownServer.url);
          if (engine === 'webkit') await navigation;
@@ -376,32 +380,21 @@ describe(`the page in ${engine}`, () => {
      });
 
   it('asked for no file that the site lacks', () => {
-    assert.ok(server.requests.length > 0);
-    assert.deepEqual(server.requests.filter(({status}) => status !== 200), []);
+    assert.ok(served.server.requests.length > 0);
+    assert.deepEqual(served.server.requests.filter(({status}) => status !== 200), []);
   });
 });
 
 if (engine === 'chromium') {
   describe('the page in Chromium, as phones and assistive technology use it', () => {
-    let browser;
-    let server;
+    const served = siteInBrowser();
     let tab;
     let cdp;
     const problems = [];  // console errors, uncaught exceptions, policy violations
 
-    before(async () => {
-      server = await serveSite(site);
-      browser = await launch();
-    });
-
-    after(async () => {
-      await browser?.close();
-      await server?.close();
-    });
-
     /// A fresh tab on the served page, at the opening screen, that reports its problems.
-    async function openPage(viewport = {width: 900, height: 1000}, url = server.url) {
-      tab = await browser.tab();
+    async function openPage(viewport = {width: 900, height: 1000}, url = served.server.url) {
+      tab = await served.browser.tab();
       const {page} = tab;
       page.on('console', (message) => {
         // From disk Chromium refuses to read the manifest: a file has no origin to share it.
@@ -533,7 +526,7 @@ if (engine === 'chromium') {
       // loaded, so what it costs to be ready is what was asked for before the load event (the
       // opening screen is drawn before the program has come); the manifest, the worker and the
       // large icons come after.
-      const fresh = await browser.tab();
+      const fresh = await served.browser.tab();
       const session = await fresh.page.createCDPSession();
       await session.send('Page.enable');
       await session.send('Network.enable');
@@ -551,7 +544,7 @@ if (engine === 'chromium') {
       session.on('Page.loadEventFired', ({timestamp}) => {
         loaded = Math.min(loaded, timestamp);
       });
-      await fresh.open(server.url);
+      await fresh.open(served.server.url);
       await opened(fresh);
       const bytes = [...received].filter(([id]) => asked.get(id) < loaded)
                                  .reduce((sum, [, size]) => sum + size, 0);
@@ -863,7 +856,7 @@ if (engine === 'chromium') {
       // On a site of its own: a cache of an older version, which the new worker drops, and
       // one of someone else's, which it leaves.
       const ownServer = await serveSite(site);
-      tab = await browser.tab();
+      tab = await served.browser.tab();
       await tab.open(ownServer.url + 'manifest.webmanifest');
       await tab.page.evaluate(() => Promise.all(
           [caches.open('thermocheck-0.9.0-000000000000'), caches.open('notes')]));
@@ -901,7 +894,7 @@ if (engine === 'chromium') {
     it('opens again with the network off', async () => {
       const ownServer = await serveSite(site);
       try {
-        tab = await browser.tab();
+        tab = await served.browser.tab();
         await tab.open(ownServer.url);
         await opened(tab);
         await tab.page.evaluate(async () => {
@@ -935,7 +928,7 @@ if (engine === 'chromium') {
 
     it('met no console error, exception or policy violation', () => {
       assert.deepEqual(problems, []);
-      assert.deepEqual(server.requests.filter(({status}) => status !== 200), []);
+      assert.deepEqual(served.server.requests.filter(({status}) => status !== 200), []);
     });
   });
 }
