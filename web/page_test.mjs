@@ -118,8 +118,11 @@ function webDriverTab(session) {
     type: async (text) =>
       session.command('POST', `/element/${await element('line')}/value`, {text}),
     enter: () => keys(['\uE007']),
+    // The field focused as puppeteer's page.focus does: a click could land elsewhere while new
+    // output scrolls the page.
     async control(letter) {
-      await session.command('POST', `/element/${await element('line')}/click`, {});
+      await session.command('POST', '/execute/sync',
+                            {script: 'document.getElementById("line").focus();', args: []});
       await keys(['\uE009', letter]);
     },
     click: async (id) => session.command('POST', `/element/${await element(id)}/click`, {}),
