@@ -47,11 +47,8 @@ void Termination::stop_program() {
   if (written.ok()) written = device_.write_bytes(Stream::output, kStopText);
   if (!written.ok()) report_write_error(written.error());
   written = take_closing_step();
-  if (!written.ok()) {
-    // The closing step has run: the report is the last output and no line end follows it.
-    write_error(io_error_report(IoOperation::write, write_error_number(written.error())).view());
-    device_.exit_now(kExitIoError);
-  }
+  // The closing step has run, so the report is the last output and no line end follows it.
+  if (!written.ok()) report_write_error(written.error());
   device_.exit_now(kExitNormal);
 }
 
