@@ -18,12 +18,17 @@ namespace {
 
 constexpr std::string_view kSkippedRows = " ...";
 
+/// Every example of the documents the build names, comma-separated, from the source folder.
 std::vector<DocumentExample> every_example() {
   std::vector<DocumentExample> examples;
-  for (const char* document :
-       {"README.md", "README.ru.md", "doc/thermocheck.1", "doc/thermocheck.ru.1"}) {
-    const auto found = read_document_examples(std::string(THERMOCHECK_SOURCE_DIR) + "/" + document);
+  std::string_view documents = THERMOCHECK_DOCUMENTS;
+  while (!documents.empty()) {
+    const std::size_t end = std::min(documents.find(','), documents.size());
+    const std::string path =
+        std::string(THERMOCHECK_SOURCE_DIR) + "/" + std::string(documents.substr(0, end));
+    const auto found = read_document_examples(path);
     examples.insert(examples.end(), found.begin(), found.end());
+    documents.remove_prefix(std::min(end + 1, documents.size()));
   }
   return examples;
 }
