@@ -175,6 +175,9 @@ function takeLine() {
   return text;
 }
 
+/// A key after the end: not taken, and the student hears why and how to start again.
+const sayNotTaken = () => catchUp.say(`${kNotTaken} ${runState.textContent}`);
+
 // After the end, Enter in the field starts anew (nothing is lost: the run stays in the
 // transcript); any other typing is not taken, and the student hears why.
 controls.addEventListener('submit', (event) => {
@@ -192,7 +195,7 @@ field.addEventListener('beforeinput', (event) => {
     return;
   }
   event.preventDefault();
-  catchUp.say(`${kNotTaken} ${runState.textContent}`);
+  sayNotTaken();
 });
 
 field.addEventListener('keydown', (event) => {
@@ -202,7 +205,7 @@ field.addEventListener('keydown', (event) => {
   if (key === 'd' && field.value === '') {
     event.preventDefault();
     if (run.ended) {
-      catchUp.say(`${kNotTaken} ${runState.textContent}`);
+      sayNotTaken();
     } else {
       run.endInput('');
     }
@@ -211,7 +214,7 @@ field.addEventListener('keydown', (event) => {
     // With text selected, Ctrl-C is the copy it always is.
     event.preventDefault();
     if (run.ended) {
-      catchUp.say(`${kNotTaken} ${runState.textContent}`);
+      sayNotTaken();
     } else {
       run.interrupt(takeLine());
     }
