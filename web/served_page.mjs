@@ -58,10 +58,13 @@ function screenMarkup(screen) {
       `<span>${escaped(text)}</span>`).join('');
 }
 
+// The oldest browsers the page serves: the minifiers write nothing that these lack.
+const kBrowsers = ['chrome111', 'firefox115', 'safari16.4'];
+
 async function pageScript() {
   const {outputFiles: [bundle]} = await build({
     entryPoints: [scriptPath], bundle: true, minify: true, format: 'iife', write: false,
-    target: ['chrome111', 'firefox115', 'safari16.4'], legalComments: 'none', logLevel: 'error',
+    target: kBrowsers, legalComments: 'none', logLevel: 'error',
   });
   // esbuild writes "</script" in a string as "<\/script", so the document's parser never
   // ends the script early.
@@ -71,7 +74,7 @@ async function pageScript() {
 
 async function pageStyle() {
   const {code} = await transform(readFileSync(stylePath, 'utf8'), {
-    loader: 'css', minify: true, target: ['chrome111', 'firefox115', 'safari16.4'],
+    loader: 'css', minify: true, target: kBrowsers,
     legalComments: 'none', logLevel: 'error',
   });
   if (/<\/style/i.test(code)) throw new Error('the style sheet holds "</style"');

@@ -11,8 +11,9 @@
 // A piece of an arrival is {kind, text}: kind 'output' or 'error' (the program's two streams)
 // or 'echo' (the terminal's echo of typed text) or 'title' (the line «Запуск 2» that opens a
 // later run's first arrival: a line like the others, not a heading, which a screen reader
-// would announce twice, alone and with the lines after it). The first run's opening screen is the document's own, drawn by the
-// served page from the same lines (linesOf) before any script has run.
+// would announce twice, alone and with the lines after it). The first run's opening screen is
+// the document's own, drawn by the served page from the same lines (linesOf) before any script
+// has run.
 
 /// The lines of `pieces`, each {text, parts: [{language, text}], language, blank, continued}:
 /// its text with its line end, if it has one. `lineOpen`: the line shown last has no line end
