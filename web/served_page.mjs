@@ -3,7 +3,7 @@
 // bundled with its modules, and its style sheet, each minified by esbuild, put in it too and
 // allowed by their hashes in the page's content security policy, so that nothing but the
 // document stands between the navigation and the screen; its comments, which are for whoever
-// works on it, left out.
+// works on it, and its indentation left out.
 //
 //   node served_page.mjs MODULE PAGE SCRIPT STYLE OUTPUT
 //
@@ -64,7 +64,7 @@ const kBrowsers = ['chrome111', 'firefox115', 'safari16.4'];
 async function pageScript() {
   const {outputFiles: [bundle]} = await build({
     entryPoints: [scriptPath], bundle: true, minify: true, format: 'iife', write: false,
-    target: kBrowsers, legalComments: 'none', logLevel: 'error',
+    target: kBrowsers, charset: 'utf8', legalComments: 'none', logLevel: 'error',
   });
   // esbuild writes "</script" in a string as "<\/script", so the document's parser never
   // ends the script early.
@@ -74,7 +74,7 @@ async function pageScript() {
 
 async function pageStyle() {
   const {code} = await transform(readFileSync(stylePath, 'utf8'), {
-    loader: 'css', minify: true, target: kBrowsers,
+    loader: 'css', minify: true, target: kBrowsers, charset: 'utf8',
     legalComments: 'none', logLevel: 'error',
   });
   if (/<\/style/i.test(code)) throw new Error('the style sheet holds "</style"');
@@ -97,6 +97,9 @@ try {
   // style of its own to hold one; none may be left.
   let page = readFileSync(pagePath, 'utf8').replace(/\n *<!--[^]*?-->(?=\n)/g, '');
   if (page.includes('<!--')) throw new Error(`a comment of ${pagePath} shares a line`);
+  // Nor is the indentation: the source holds no element that keeps its blanks, and a line
+  // break alone is as much a blank to the browser as one with blanks after it.
+  page = page.replace(/\n +/g, '\n');
   const script = await pageScript();
   const style = await pageStyle();
   page = put(page, '@PAGE_SCRIPT_HASH@', sha256(script));
