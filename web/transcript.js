@@ -49,80 +49,128 @@ export function spokenText(lines) {
   return lines.filter(({blank}) => !blank).map(({text}) => text.trim()).join(' ');
 }
 
+/// The title line of run number `run`.
+function runTitle(run) {
+  return `Запуск ${run}\n`;
+}
+
+/// The lines put in `into`, each an element holding its text and line end, so that the text
+/// shown is the transcript; the lines of a report are grouped in one English element.
+function render(lines, into) {
+  for (const line of lines) {
+    const element = document.createElement('span');
+    for (const {language, text} of line.parts) {
+      if (language === line.language) {
+        element.append(text);
+      } else {
+        const span = document.createElement('span');
+        span.lang = language;
+        span.textContent = text;
+        element.append(span);
+      }
+    }
+    if (line.title) {
+      element.className = 'run-title';
+    } else if (line.blank) {
+      element.className = line.continued ? 'blank continued' : 'blank';
+      element.setAttribute('aria-hidden', 'true');
+    } else if (line.continued) {
+      // A line that an earlier arrival left open; the program starts each output with a line
+      // end or a blank record, so only a fault would show text here, on a line of its own.
+      element.className = 'continued';
+    }
+    const group = into.lastElementChild;
+    if (line.language === 'en' && group?.lang === 'en') {
+      group.append(element);
+    } else if (line.language === 'en') {
+      const report = document.createElement('span');
+      report.lang = 'en';
+      report.append(element);
+      into.append(report);
+    } else {
+      into.append(element);
+    }
+  }
+}
+
+/// The arrivals that one group of the log holds (see #append).
+const kGroupSize = 40;
+
 export class Transcript {
+  #opening;
+  #element;
+  #onArrival;
+  #decoders = new Map();  // one UTF-8 decoder a stream: a character may span two writes
+  #pending = [];  // pieces written since the last addition
+  #carriageReturn = new Map();  // a CR that ended a write, its LF still to come
+  #lineOpen;  // the last line shown is open
+  #groupLines = 0;  // the lines of the last group of arrivals
+  #runs = 1;
+  #title = null;  // a later run's title, until its first arrival
+  #quietGroup = null;  // the group that arrivals go into while the student types ahead
+  #groupEnded = false;  // the last group takes no more arrivals
+
   /// `opening` holds the first run's opening screen, as the document declares it, and `element`
   /// is the log after it; `onArrival(text)` is told of each arrival added to the log, with what
   /// a screen reader says of it.
   constructor(opening, element, onArrival) {
-    this.opening = opening;
-    this.element = element;
-    this.onArrival = onArrival;
-    this.decoders = new Map();  // one UTF-8 decoder a stream: a character may span two writes
-    this.pending = [];  // pieces written since the last addition
-    this.carriageReturn = new Map();  // a CR that ended a write, its LF still to come
+    this.#opening = opening;
+    this.#element = element;
+    this.#onArrival = onArrival;
     const shown = opening.textContent;
-    this.lineOpen = shown !== '' && !shown.endsWith('\n');  // the last line shown is open
-    this.groupLines = 0;  // the lines of the last group of arrivals
-    this.runs = 1;
-    this.title = null;  // a later run's title, until its first arrival
-    this.quietGroup = null;  // the group that arrivals go into while the student types ahead
-    this.groupEnded = false;  // the last group takes no more arrivals
+    this.#lineOpen = shown !== '' && !shown.endsWith('\n');
   }
 
   /// A later run: what it writes goes on after the earlier ones, its first arrival opened by
   /// its title; the first run, kept above it, is given one too.
   startRun() {
-    if (this.runs === 1) {
+    if (this.#runs === 1) {
       const first = document.createElement('span');
       first.className = 'run-title';
-      first.textContent = Transcript.title(1);
-      this.opening.prepend(first);
+      first.textContent = runTitle(1);
+      this.#opening.prepend(first);
     }
     this.flush();
-    ++this.runs;
-    this.decoders.clear();
-    this.carriageReturn.clear();
-    this.lineOpen = false;
-    this.title = Transcript.title(this.runs);
-  }
-
-  static title(run) {
-    return `Запуск ${run}\n`;
+    ++this.#runs;
+    this.#decoders.clear();
+    this.#carriageReturn.clear();
+    this.#lineOpen = false;
+    this.#title = runTitle(this.#runs);
   }
 
   /// While the student types ahead, arrivals go into a group of the log that is not live, made
   /// now, empty, so that adding it is no message: a screen reader decides whether an object is
   /// live when it first meets it, and would not see a region turned off later.
   beginQuiet() {
-    if (this.quietGroup === null) this.newQuietGroup();
+    if (this.#quietGroup === null) this.#newQuietGroup();
   }
 
-  newQuietGroup() {
-    this.settleLastGroup();
-    this.quietGroup = document.createElement('div');
-    this.quietGroup.setAttribute('aria-live', 'off');
-    this.element.append(this.quietGroup);
-    this.groupLines = 0;
+  #newQuietGroup() {
+    this.#settleLastGroup();
+    this.#quietGroup = document.createElement('div');
+    this.#quietGroup.setAttribute('aria-live', 'off');
+    this.#element.append(this.#quietGroup);
+    this.#groupLines = 0;
   }
 
   /// The arrivals after this go into a new group, live as the log is.
   endQuiet() {
-    this.quietGroup = null;
-    this.groupEnded = true;
+    this.#quietGroup = null;
+    this.#groupEnded = true;
   }
 
   /// The program's bytes of `kind` ('output' or 'error'), UTF-8 with CR LF line ends.
   write(kind, bytes) {
-    if (!this.decoders.has(kind)) this.decoders.set(kind, new TextDecoder('utf-8'));
-    let text = this.decoders.get(kind).decode(bytes, {stream: true});
-    if (this.carriageReturn.get(kind)) text = '\r' + text;
-    this.carriageReturn.set(kind, text.endsWith('\r'));
+    if (!this.#decoders.has(kind)) this.#decoders.set(kind, new TextDecoder('utf-8'));
+    let text = this.#decoders.get(kind).decode(bytes, {stream: true});
+    if (this.#carriageReturn.get(kind)) text = '\r' + text;
+    this.#carriageReturn.set(kind, text.endsWith('\r'));
     if (text.endsWith('\r')) text = text.slice(0, -1);
     // The line ends show as line breaks; a lone CR, which the program never writes, is dropped.
     text = text.replace(/\r\n/g, '\n').replace(/\r/g, '');
     if (text === '') return;
-    if (this.pending.length === 0) queueMicrotask(() => this.flush());
-    this.pending.push({kind, text});
+    if (this.#pending.length === 0) queueMicrotask(() => this.flush());
+    this.#pending.push({kind, text});
   }
 
   /// What the terminal itself shows: the echo of a typed line. It comes after whatever the
@@ -134,115 +182,74 @@ export class Transcript {
   echo(text, answerFollows) {
     this.flush();
     if (answerFollows) {
-      this.pending.push({kind: 'echo', text});
+      this.#pending.push({kind: 'echo', text});
     } else {
-      this.add([{kind: 'echo', text}]);
+      this.#add([{kind: 'echo', text}]);
     }
   }
 
   /// Everything shown so far, every run, as text.
   text() {
     this.flush();
-    return this.opening.textContent + this.element.textContent;
+    return this.#opening.textContent + this.#element.textContent;
   }
 
   flush() {
-    if (this.pending.length === 0) return;
-    const pieces = this.pending;
-    this.pending = [];
-    this.add(pieces);
+    if (this.#pending.length === 0) return;
+    const pieces = this.#pending;
+    this.#pending = [];
+    this.#add(pieces);
   }
 
   /// One arrival in the log.
-  add(pieces) {
+  #add(pieces) {
     const arrival = document.createElement('div');
-    const title = this.title;
+    const title = this.#title;
     if (title !== null) {
-      this.title = null;
+      this.#title = null;
       arrival.className = 'run-start';
       pieces = [{kind: 'title', text: title}, ...pieces];
     }
-    const {lines, lineOpen} = linesOf(pieces, this.lineOpen);
-    this.lineOpen = lineOpen;
-    Transcript.render(lines, arrival);
-    this.append(arrival, lines.length);
+    const {lines, lineOpen} = linesOf(pieces, this.#lineOpen);
+    this.#lineOpen = lineOpen;
+    render(lines, arrival);
+    this.#append(arrival, lines.length);
     // A later run's opening screen, said again, is its title and what the program waits for.
     const said = lines.filter(({blank}) => !blank);
-    this.onArrival(spokenText(title === null || said.length < 4 ?
+    this.#onArrival(spokenText(title === null || said.length < 4 ?
         said : [said[0], ...said.slice(-2)]));
-  }
-
-  /// The lines put in `into`, each an element holding its text and line end, so that the text
-  /// shown is the transcript; the lines of a report are grouped in one English element.
-  static render(lines, into) {
-    for (const line of lines) {
-      const element = document.createElement('span');
-      for (const {language, text} of line.parts) {
-        if (language === line.language) {
-          element.append(text);
-        } else {
-          const span = document.createElement('span');
-          span.lang = language;
-          span.textContent = text;
-          element.append(span);
-        }
-      }
-      if (line.title) {
-        element.className = 'run-title';
-      } else if (line.blank) {
-        element.className = line.continued ? 'blank continued' : 'blank';
-        element.setAttribute('aria-hidden', 'true');
-      } else if (line.continued) {
-        // A line that an earlier arrival left open; the program starts each output with a line
-        // end or a blank record, so only a fault would show text here, on a line of its own.
-        element.className = 'continued';
-      }
-      const group = into.lastElementChild;
-      if (line.language === 'en' && group?.lang === 'en') {
-        group.append(element);
-      } else if (line.language === 'en') {
-        const report = document.createElement('span');
-        report.lang = 'en';
-        report.append(element);
-        into.append(report);
-      } else {
-        into.append(element);
-      }
-    }
   }
 
   /// The arrivals go into groups of a few dozen, so that the browser lays out a new one among
   /// a few elements, whatever the length of the transcript. A full group is settled: out of
   /// view, the browser may skip it, holding its place at the height it was last drawn at (or
   /// that of its lines until drawn).
-  append(arrival, lines) {
-    const group = this.quietGroup ?? this.element.lastElementChild;
-    if (group === this.quietGroup && group !== null) {
+  #append(arrival, lines) {
+    const group = this.#quietGroup ?? this.#element.lastElementChild;
+    if (group === this.#quietGroup && group !== null) {
       group.append(arrival);
-      this.groupLines += lines;
+      this.#groupLines += lines;
       // A full group's successor is made at once, empty, as the first was.
-      if (group.childElementCount >= Transcript.kGroupSize) this.newQuietGroup();
+      if (group.childElementCount >= kGroupSize) this.#newQuietGroup();
       return;
     }
-    if (group !== null && !this.groupEnded && group.childElementCount < Transcript.kGroupSize) {
+    if (group !== null && !this.#groupEnded && group.childElementCount < kGroupSize) {
       group.append(arrival);
     } else {
-      this.settleLastGroup();
+      this.#settleLastGroup();
       const fresh = document.createElement('div');
       fresh.append(arrival);
-      this.element.append(fresh);
-      this.groupLines = 0;
-      this.groupEnded = false;
+      this.#element.append(fresh);
+      this.#groupLines = 0;
+      this.#groupEnded = false;
     }
-    this.groupLines += lines;
+    this.#groupLines += lines;
   }
 
-  settleLastGroup() {
-    const group = this.element.lastElementChild;
+  #settleLastGroup() {
+    const group = this.#element.lastElementChild;
     if (group === null || group.classList.contains('settled')) return;
-    group.style.setProperty('--lines', this.groupLines);
+    group.style.setProperty('--lines', this.#groupLines);
     group.classList.add('settled');
   }
 }
-
-Transcript.kGroupSize = 40;
