@@ -1,16 +1,23 @@
 // The host side of the WebAssembly console device on the page: the terminal view that the
 // page hands to the module as `Module.terminal`. Both streams are that terminal, so the
 // program runs interactive. A read waits, through Asyncify, for the terminal's promise of the
-// next typed bytes, and the page stays live meanwhile; the end of the run is reported to the
-// terminal, and the program then sleeps for ever instead of returning. The terminal's methods
-// are named as strings, which the module's minifier leaves as they are.
+// next typed bytes, and the page stays live meanwhile. The end of the run is reported to the
+// terminal, and the program's stack is then unwound, as the runtime unwinds it, by throwing
+// 'unwind', which the runtime takes for no failure: nothing of the program runs after it, and
+// the exit needs no Asyncify, so the writes that may end in it are left as they are. The
+// terminal's methods are named as strings, which the module's minifier leaves as they are.
 
 mergeInto(LibraryManager.library, {
   thermocheck_host_read: function(buffer, size) {
     return Asyncify.handleSleep((wakeUp) => {
       Module['terminal']['read'](size).then((bytes) => {
         HEAPU8.set(bytes, buffer);
-        wakeUp(bytes.length);
+        // The program resumes here, until its next read or its end.
+        try {
+          wakeUp(bytes.length);
+        } catch (error) {
+          if (error !== 'unwind') throw error;
+        }
       });
     });
   },
@@ -29,6 +36,7 @@ mergeInto(LibraryManager.library, {
   },
 
   thermocheck_host_exit: function(status) {
-    Asyncify.handleSleep(() => Module['terminal']['exit'](status));
+    Module['terminal']['exit'](status);
+    throw 'unwind';
   },
 });
