@@ -1,23 +1,31 @@
 // The functions that Asyncify must instrument: every one that may be on the stack when an
-// asynchronous import is called, found from the module's call graph. A direct call is an edge;
-// an indirect call may reach any function of the table with the called type.
+// asynchronous import is called, found from the program's call graph. A direct call is an
+// edge. A call through a pointer may reach any function whose address is taken and whose
+// signature is the call's; the signatures are those of the program's IR (ir_calls.mjs), where
+// a virtual read and a virtual write of the console differ, as in WebAssembly they may not.
+// A function of the module that the IR does not define (the C library's, the linker's) is taken
+// as WebAssembly has it, where a call through the table may reach any function of its type.
 //
-//   node asyncify_functions.mjs list MODULE.wasm SYMBOLS LIST IMPORT...
+//   node asyncify_functions.mjs list MODULE.wasm SYMBOLS IR LIST IMPORT...
 //     writes to LIST, one a line, the names of the functions of MODULE (linked without
 //     Asyncify) that can reach one of the imports IMPORT
-//   node asyncify_functions.mjs check MODULE.wasm SYMBOLS IMPORT...
+//   node asyncify_functions.mjs check MODULE.wasm SYMBOLS IR IMPORT...
 //     fails unless every function of MODULE (linked with Asyncify) that can reach one of the
 //     imports reads Asyncify's state, that is, was instrumented
 //
 // SYMBOLS is the linker's map of the module's function names (em++ --emit-symbol-map), in the
-// form the list is matched against: the module's own names of its imports and exports are
-// shortened.
+// form the list is matched against: the names as the IR has them, not demangled (the linker's
+// --no-demangle), and the module's own names of its imports and exports shortened. IR is the
+// text (llvm-dis) of the bitcode that the same link generated the module from (the linker's
+// --save-temps).
 //
 // A name missing from the list only draws a warning from the linker and leaves its function as
 // it was, where an unwind through it would break the run at its first read: the check is what
 // makes an incomplete list fail the build.
 
 import {readFileSync, writeFileSync} from 'node:fs';
+
+import {irCallGraph} from './ir_calls.mjs';
 
 /// The parts of a WebAssembly module that its call graph needs.
 function parseModule(bytes) {
@@ -165,38 +173,81 @@ function parseModule(bytes) {
   }
 }
 
-/// The defined functions that can reach one of the imports `targets` (their indexes).
-function reaching(module, targets) {
+/// The defined functions of `module` that can reach one of the imports `targets` (their
+/// indexes); `names` are its functions' names, `ir` the call graph of the program's IR.
+function reaching(module, names, ir, targets) {
+  const indexOf = new Map([...names].map(([index, name]) => [name, index]));
+  // A function of the module is the IR's function of its name, where the IR defines one (a
+  // copy the linker made has a suffix); else it is the module's own.
+  const irName = (name) => [name, name.replace(/\.\d+$/, '')].find(
+      (each) => ir.functions.get(each)?.defined);
+  const nodeOfIndex = (index) => {
+    const name = irName(names.get(index) ?? '');
+    return name === undefined ? `module ${index}` : `ir ${name}`;
+  };
+  // A function the IR only declares is the module's function of that name (an intrinsic,
+  // which none is, calls nothing).
+  const nodeOfName = (name) => {
+    if (ir.functions.get(name)?.defined) return `ir ${name}`;
+    return indexOf.has(name) ? nodeOfIndex(indexOf.get(name)) : null;
+  };
+
   const callers = new Map();  // callee: the functions that may call it
   const edge = (caller, callee) => {
+    if (callee === null) return;
     if (!callers.has(callee)) callers.set(callee, new Set());
     callers.get(callee).add(caller);
   };
   const tableOfType = new Map();
+  const outsideIr = [];  // the table's functions that the IR does not define
   for (const index of module.table) {
     const type = module.types[module.functionTypes[index]];
     if (!tableOfType.has(type)) tableOfType.set(type, []);
     tableOfType.get(type).push(index);
+    if (nodeOfIndex(index).startsWith('module')) outsideIr.push(index);
   }
-  for (const info of module.functions) {
-    for (const callee of info.calls) edge(info.index, callee);
-    for (const type of info.indirectTypes) {
-      for (const callee of tableOfType.get(module.types[type]) ?? []) edge(info.index, callee);
+  const ofSignature = new Map();
+  for (const name of ir.addressTaken) {
+    const {signature} = ir.functions.get(name);
+    if (!ofSignature.has(signature)) ofSignature.set(signature, []);
+    ofSignature.get(signature).push(name);
+  }
+  for (const [name, {defined, calls, pointerCalls}] of ir.functions) {
+    if (!defined) continue;
+    const caller = `ir ${name}`;
+    for (const callee of calls) edge(caller, nodeOfName(callee));
+    for (const signature of pointerCalls) {
+      for (const callee of ofSignature.get(signature) ?? []) edge(caller, nodeOfName(callee));
+      // A pointer from outside the IR may be to any such function.
+      for (const index of outsideIr) edge(caller, nodeOfIndex(index));
     }
   }
+  for (const info of module.functions) {
+    const caller = nodeOfIndex(info.index);
+    for (const callee of info.calls) edge(caller, nodeOfIndex(callee));
+    // The IR's own calls through pointers are the IR's, as above.
+    if (caller.startsWith('ir')) continue;
+    for (const type of info.indirectTypes) {
+      for (const callee of tableOfType.get(module.types[type]) ?? []) {
+        edge(caller, nodeOfIndex(callee));
+      }
+    }
+  }
+
   const found = new Set();
   const pending = [];
   for (const target of targets) {
     if (target >= module.imports.length) throw new Error(`function ${target} is no import`);
-    pending.push(target);
+    pending.push(nodeOfIndex(target));
   }
   while (pending.length > 0) {
-    const index = pending.pop();
-    if (found.has(index)) continue;
-    found.add(index);
-    pending.push(...(callers.get(index) ?? []));
+    const node = pending.pop();
+    if (found.has(node)) continue;
+    found.add(node);
+    pending.push(...(callers.get(node) ?? []));
   }
-  return [...found].filter((index) => index >= module.imports.length).sort((a, b) => a - b);
+  return module.functions.map(({index}) => index).filter(
+      (index) => found.has(nodeOfIndex(index)));
 }
 
 /// A name as em++ reads it in a list: it turns each . into a blank, # into & and ? into a
@@ -219,10 +270,11 @@ function symbolMap(path) {
   return names;
 }
 
-const [mode, path, symbols, ...rest] = process.argv.slice(2);
+const [mode, path, symbols, irPath, ...rest] = process.argv.slice(2);
 try {
   const module = parseModule(readFileSync(path));
   const names = symbolMap(symbols);
+  const ir = irCallGraph(readFileSync(irPath, 'utf8'));
   const indexOf = (wanted) => {
     const found = [...names].find(([, text]) => text === wanted);
     if (found === undefined) throw new Error(`no function ${wanted}`);
@@ -231,13 +283,13 @@ try {
   const nameOf = (index) => names.get(index) ?? `function ${index}`;
   if (mode === 'list') {
     const [listPath, ...imports] = rest;
-    const found = reaching(module, imports.map(indexOf));
+    const found = reaching(module, names, ir, imports.map(indexOf));
     if (found.length === 0) throw new Error(`no function calls ${imports.join(' or ')}`);
     writeFileSync(listPath, found.map((index) => `${listed(nameOf(index))}\n`).join(''));
   } else if (mode === 'check') {
     const start = module.functions[indexOf('asyncify_start_unwind') - module.imports.length];
     const [state] = start.globalsWritten;
-    const missed = reaching(module, rest.map(indexOf)).filter(
+    const missed = reaching(module, names, ir, rest.map(indexOf)).filter(
         (index) => !module.functions[index - module.imports.length].globalsRead.has(state));
     if (missed.length > 0) {
       throw new Error(`not instrumented, though they can reach ${rest.join(' or ')}: ` +
