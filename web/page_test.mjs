@@ -524,7 +524,7 @@ if (engine === 'chromium') {
       }
     });
 
-    it('loads at most 120 000 bytes before the program is ready, headers included', async () => {
+    it('loads at most 60 000 bytes before the program is ready, headers included', async () => {
       // Afresh, as a first visit: no cache and no worker. The program starts once the page has
       // loaded, so what it costs to be ready is what was asked for before the load event (the
       // opening screen is drawn before the program has come); the manifest, the worker and the
@@ -551,7 +551,7 @@ if (engine === 'chromium') {
       await opened(fresh);
       const bytes = [...received].filter(([id]) => asked.get(id) < loaded)
                                  .reduce((sum, [, size]) => sum + size, 0);
-      assert.ok(bytes > 0 && bytes <= 120000, `${bytes} bytes before the program is ready`);
+      assert.ok(bytes > 0 && bytes <= 60000, `${bytes} bytes before the program is ready`);
       await fresh.page.close();
     });
 
