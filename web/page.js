@@ -115,6 +115,8 @@ function start(first) {
   const thisRun = new Run(transcript, {
     onReady: () => {
       loading.hidden = true;
+      // The moment any engine's measure can read (measure_engines.mjs).
+      if (first) performance.mark('program ready');
     },
     onWaiting: () => {
       if (focusAtRead) focusField();
