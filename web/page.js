@@ -89,6 +89,16 @@ function describe(ending) {
       `Код завершения ${ending.status}. ${kHowToRestart}`;
 }
 
+/// The service worker, which stores the site for a reload without a network: installed once
+/// the program is first ready, so that its script and its copies of the files take nothing from
+/// the way there.
+function installWorker() {
+  if (!('serviceWorker' in navigator) || !location.protocol.startsWith('http')) return;
+  navigator.serviceWorker.register('sw.js').catch(() => {
+    // Without it the page works as before; it only does not open offline.
+  });
+}
+
 let run = null;
 let focusAtRead = false;  // the field takes the focus back when the program next waits
 
@@ -115,8 +125,10 @@ function start(first) {
   const thisRun = new Run(transcript, {
     onReady: () => {
       loading.hidden = true;
+      if (!first) return;
       // The moment any engine's measure can read (measure_engines.mjs).
-      if (first) performance.mark('program ready');
+      performance.mark('program ready');
+      installWorker();
     },
     onWaiting: () => {
       if (focusAtRead) focusField();
@@ -246,11 +258,5 @@ saveButton.addEventListener('click', () => {
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 });
-
-if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
-  navigator.serviceWorker.register('sw.js').catch(() => {
-    // Without it the page works as before; it only does not open offline.
-  });
-}
 
 start(true);
