@@ -76,6 +76,9 @@ function pageState() {
     runState: byId('run-state').textContent,
     ended: !byId('restart').hidden,
     ready: byId('loading').hidden,
+    // When the program was first ready, by the epoch's clock (the page marks it).
+    readyAt: ((mark) => mark && performance.timeOrigin + mark.startTime)(
+        performance.getEntriesByName('program ready')[0]) ?? null,
     focused: document.activeElement?.id ?? '',
   };
 }
@@ -382,6 +385,25 @@ describe(`the page in ${engine}`, () => {
        }
      });
 
+  it('sends at most 60 000 bytes before the program is ready, headers included', async () => {
+    // A first visit, to a site of its own: nothing cached, no worker. Its server counts what it
+    // sent, and when.
+    const ownServer = await serveSite(site);
+    try {
+      const tab = await served.browser.tab();
+      await tab.open(ownServer.url);
+      const {readyAt} = await waitFor(() => tab.state(), ({readyAt}) => readyAt !== null,
+                                      'the program ready');
+      const sent = ownServer.requests.filter(({sentAt}) => sentAt !== null && sentAt <= readyAt);
+      const bytes = sent.reduce((sum, each) => sum + each.bytes, 0);
+      const files = sent.map(({path, bytes}) => `${path} ${bytes}`).join(', ');
+      assert.ok(sent.some(({path}) => path === '/thermocheck-page.wasm'), files);
+      assert.ok(bytes <= 60000, `${bytes} bytes: ${files}`);
+    } finally {
+      await ownServer.close();
+    }
+  });
+
   it('asked for no file that the site lacks', () => {
     assert.ok(served.server.requests.length > 0);
     assert.deepEqual(served.server.requests.filter(({status}) => status !== 200), []);
@@ -522,37 +544,6 @@ if (engine === 'chromium') {
         assert.ok(after.scrollWidth <= after.width, name);
         await tab.page.close();
       }
-    });
-
-    it('loads at most 60 000 bytes before the program is ready, headers included', async () => {
-      // Afresh, as a first visit: no cache and no worker. The program starts once the page has
-      // loaded, so what it costs to be ready is what was asked for before the load event (the
-      // opening screen is drawn before the program has come); the manifest, the worker and the
-      // large icons come after.
-      const fresh = await served.browser.tab();
-      const session = await fresh.page.createCDPSession();
-      await session.send('Page.enable');
-      await session.send('Network.enable');
-      await session.send('Network.setCacheDisabled', {cacheDisabled: true});
-      await session.send('Network.setBypassServiceWorker', {bypass: true});
-      const asked = new Map();  // request id: when it was sent
-      const received = new Map();
-      let loaded = Infinity;
-      session.on('Network.requestWillBeSent', ({requestId, request, timestamp}) => {
-        if (request.url.startsWith('http')) asked.set(requestId, timestamp);
-      });
-      session.on('Network.loadingFinished', ({requestId, encodedDataLength}) => {
-        if (asked.has(requestId)) received.set(requestId, encodedDataLength);
-      });
-      session.on('Page.loadEventFired', ({timestamp}) => {
-        loaded = Math.min(loaded, timestamp);
-      });
-      await fresh.open(served.server.url);
-      await opened(fresh);
-      const bytes = [...received].filter(([id]) => asked.get(id) < loaded)
-                                 .reduce((sum, [, size]) => sum + size, 0);
-      assert.ok(bytes > 0 && bytes <= 60000, `${bytes} bytes before the program is ready`);
-      await fresh.page.close();
     });
 
     it('shows 80 columns from 768 px', async () => {
