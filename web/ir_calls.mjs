@@ -105,17 +105,19 @@ function* references(text) {
 /// The call graph of `ir`, the text of one module.
 export function irCallGraph(ir) {
   const functions = new Map();  // name: {signature, defined, calls, pointerCalls}
-  const mentioned = [];  // references outside a callee's place, with the function they are in
+  const mentioned = [];  // the text outside a callee's place: a function named there is taken
   let current = null;
   for (const line of ir.split('\n')) {
     const opening = /^(define|declare) (.*)$/.exec(line);
     if (opening) {
       const at = opening[2].search(/@(?:"[^"]*"|[-\w.$]+)\(/);
       const name = nameOf(kName.exec(opening[2].slice(at))[0]);
-      const list = balanced(opening[2], opening[2].indexOf('(', at));
+      const listAt = opening[2].indexOf('(', at);
+      const list = balanced(opening[2], listAt);
       const entry = {signature: signature(opening[2].slice(0, at), list),
                      defined: opening[1] === 'define', calls: new Set(), pointerCalls: new Set()};
       functions.set(name, entry);
+      mentioned.push(opening[2].slice(listAt + list.length));  // a personality, a prefix
       if (entry.defined) current = entry;
       continue;
     }
@@ -123,7 +125,7 @@ export function irCallGraph(ir) {
       current = null;
       continue;
     }
-    const call = current === null ? null : /\bcall (.*)$/.exec(line);
+    const call = current === null ? null : /\b(?:call|invoke) (.*)$/.exec(line);
     if (call === null) {
       mentioned.push(line);
       continue;
