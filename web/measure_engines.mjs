@@ -35,33 +35,22 @@ const poll = async (read) => {
   }
 };
 
-/// One fresh load in puppeteer's `browser`: no cache, no service worker.
-async function puppeteerLoad(browser, url) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.goto(url);
-  const result = await poll(() => page.evaluate(moments));
-  await context.close();
-  return result;
-}
+/// One fresh load in a browser that puppeteer drives, launched by `launch`: no cache, no
+/// service worker.
+const puppeteerLoad = (launch) => async (url) => {
+  const {browser, close} = await launch();
+  try {
+    const page = await (await browser.createBrowserContext()).newPage();
+    await page.goto(url);
+    return await poll(() => page.evaluate(moments));
+  } finally {
+    await close();
+  }
+};
 
 const kEngines = {
-  async chromium(url) {
-    const chromium = await launchChromium();
-    try {
-      return await puppeteerLoad(chromium.browser, url);
-    } finally {
-      await chromium.close();
-    }
-  },
-  async firefox(url) {
-    const firefox = await launchFirefox();
-    try {
-      return await puppeteerLoad(firefox.browser, url);
-    } finally {
-      await firefox.close();
-    }
-  },
+  chromium: puppeteerLoad(launchChromium),
+  firefox: puppeteerLoad(launchFirefox),
   // A session of its own each load, which starts with nothing stored.
   async webkit(url) {
     const webkit = await launchWebKit();
