@@ -84,7 +84,11 @@ function parameterKind(item) {
 /// A return type as a signature sees it: the last word before the callee.
 const returnKind = (type) => (type.endsWith('*') ? 'ptr' : type);
 
-const kName = /^@(?:"[^"]*"|[-\w.$]+)/;
+// A name after its sigil (@ a global, % a local): quoted, or of the characters a bare one has.
+const kName = String.raw`(?:"[^"]*"|[-\w.$]+)`;
+const kGlobal = new RegExp(`@${kName}`, 'g');
+const kDefined = new RegExp(`@${kName}\\(`);
+const kCallee = new RegExp(`(?:[@%]${kName}|bitcast \\(.*?\\))\\(`);
 const nameOf = (reference) => reference.slice(1).replace(/^"(.*)"$/, '$1');
 
 /// The signature of a definition, a declaration or a call: `head` is the text before the name
@@ -99,7 +103,7 @@ function signature(head, list) {
 
 /// Every reference to a function in `text`, by name.
 function* references(text) {
-  for (const match of text.matchAll(/@(?:"[^"]*"|[-\w.$]+)/g)) yield nameOf(match[0]);
+  for (const match of text.matchAll(kGlobal)) yield nameOf(match[0]);
 }
 
 /// The call graph of `ir`, the text of one module.
@@ -110,8 +114,8 @@ export function irCallGraph(ir) {
   for (const line of ir.split('\n')) {
     const opening = /^(define|declare) (.*)$/.exec(line);
     if (opening) {
-      const at = opening[2].search(/@(?:"[^"]*"|[-\w.$]+)\(/);
-      const name = nameOf(kName.exec(opening[2].slice(at))[0]);
+      const at = opening[2].search(kDefined);
+      const [name] = references(opening[2].slice(at));
       const listAt = opening[2].indexOf('(', at);
       const list = balanced(opening[2], listAt);
       const entry = {signature: signature(opening[2].slice(0, at), list),
@@ -134,7 +138,7 @@ export function irCallGraph(ir) {
     // cast to another type; inline assembly calls nothing.
     const text = call[1];
     if (/^(?:[^"]* )?asm /.test(text)) continue;
-    const callee = /(?:@(?:"[^"]*"|[-\w.$]+)|%(?:"[^"]*"|[-\w.$]+)|bitcast \(.*?\))\(/.exec(text);
+    const callee = kCallee.exec(text);
     if (callee === null) throw new Error(`a call without a callee: ${line}`);
     const list = balanced(text, callee.index + callee[0].length - 1);
     if (callee[0].startsWith('bitcast')) {
