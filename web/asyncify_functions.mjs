@@ -29,6 +29,12 @@ import {fileURLToPath} from 'node:url';
 import {irCallGraph} from './ir_calls.mjs';
 import {parseModule} from './wasm_calls.mjs';
 
+/// `value` added to the set of `key` in `map`.
+function addTo(map, key, value) {
+  if (!map.has(key)) map.set(key, new Set());
+  map.get(key).add(value);
+}
+
 /// The defined functions of `module` that can reach one of the imports `targets` (their
 /// indexes); `names` are its functions' names, `ir` the call graph of the program's IR.
 function reaching(module, names, ir, targets) {
@@ -50,24 +56,16 @@ function reaching(module, names, ir, targets) {
 
   const callers = new Map();  // callee: the functions that may call it
   const edge = (caller, callee) => {
-    if (callee === null) return;
-    if (!callers.has(callee)) callers.set(callee, new Set());
-    callers.get(callee).add(caller);
+    if (callee !== null) addTo(callers, callee, caller);
   };
   const tableOfType = new Map();
   const outsideIr = [];  // the table's functions that the IR does not define
   for (const index of module.table) {
-    const type = module.types[module.functionTypes[index]];
-    if (!tableOfType.has(type)) tableOfType.set(type, []);
-    tableOfType.get(type).push(index);
+    addTo(tableOfType, module.types[module.functionTypes[index]], index);
     if (nodeOfIndex(index).startsWith('module')) outsideIr.push(index);
   }
   const ofSignature = new Map();
-  for (const name of ir.addressTaken) {
-    const {signature} = ir.functions.get(name);
-    if (!ofSignature.has(signature)) ofSignature.set(signature, []);
-    ofSignature.get(signature).push(name);
-  }
+  for (const name of ir.addressTaken) addTo(ofSignature, ir.functions.get(name).signature, name);
   for (const [name, {defined, calls, pointerCalls}] of ir.functions) {
     if (!defined) continue;
     const caller = `ir ${name}`;
