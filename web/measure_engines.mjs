@@ -1,7 +1,7 @@
 // The page's load in Chromium, Firefox and WebKit (a benchmark, not a test). Only Chromium can
 // slow its own CPU and network (measure_page.mjs has the slow phone); here the server sends as
-// that phone's network would (a 150 ms round trip before each file, 1.6 Mbit/s for all of them)
-// and each engine runs at the machine's speed. For each engine, the median of fresh loads: the
+// that phone's network would (slow_phone.mjs: a round trip before each file, one link's speed
+// for all of them) and each engine runs at the machine's speed. For each engine, the median of fresh loads: the
 // time from the navigation to the first contentful paint and to the program ready (the page
 // marks it, as any engine can read), and the bytes the server had sent by then, headers
 // included.
@@ -13,10 +13,10 @@ import {resolve} from 'node:path';
 
 import {launchChromium, launchFirefox, launchWebKit} from './browsers.mjs';
 import {serveSite} from './site_server.mjs';
+import {kSlowPhone} from './slow_phone.mjs';
 
 const site = resolve(process.argv[2] || 'build-web/site');
 const loads = Number(process.argv[3] || 5);
-const kNetwork = {latency: 150, bytesPerSecond: 1.6e6 / 8};
 
 /// In the page, once the program is ready: the two moments, from the navigation, and the
 /// clock's origin as the epoch counts it.
@@ -69,7 +69,7 @@ const range = (values) => `${Math.min(...values)} to ${Math.max(...values)}`;
 for (const [engine, load] of Object.entries(kEngines)) {
   const figures = {ready: [], paint: [], bytes: []};
   for (let i = 0; i < loads; ++i) {
-    const server = await serveSite(site, {network: kNetwork});
+    const server = await serveSite(site, {network: kSlowPhone.network});
     try {
       const {ready, paint, origin} = await load(server.url);
       const readyAt = origin + ready;

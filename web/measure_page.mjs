@@ -1,12 +1,11 @@
 // Size and speed of the page, measured (not a test). The site is served over HTTP as it is
 // (uncompressed, the worst case) and loaded afresh, with no cache and no service worker yet, in
-// headless Chromium on a slow phone's profile: the CPU 4 times slower, 1.6 Mbit/s down,
-// 750 kbit/s up, 150 ms round trip. It reports, the median of repeated loads, the bytes that
-// went over the network (headers included), beside them what they would be with each file
-// compressed by gzip (as a server that compresses sends them; the headers as they were), and
-// the time from navigation to two moments: the opening screen drawn, which the document itself
-// declares, and the program ready, waiting at its first read (until then a typed line waits
-// for it). The bytes of a moment are those that had come by then: the document is drawn while
+// headless Chromium on a slow phone's profile (slow_phone.mjs), CPU and network. It reports,
+// the median of repeated loads, the bytes that went over the network (headers included),
+// beside them what they would be with each file compressed by gzip (as a server that
+// compresses sends them; the headers as they were), and the time from navigation to two
+// moments: the opening screen drawn, which the document itself declares, and the program
+// ready, waiting at its first read (until then a typed line waits for it). The bytes of a moment are those that had come by then: the document is drawn while
 // it still arrives, and the program's files are on their way meanwhile.
 //
 //   node web/measure_page.mjs [build-web/site] [loads, default 10]
@@ -17,15 +16,11 @@ import {gzipSync} from 'node:zlib';
 
 import {launchChromium} from './browsers.mjs';
 import {serveSite} from './site_server.mjs';
+import {kSlowPhone} from './slow_phone.mjs';
 
 const site = resolve(process.argv[2] || 'build-web/site');
 const loads = Number(process.argv[3] || 10);
 const kPrompt = ' или 0 для завершения работы с программой';
-const kPhone = {
-  cpuSlowdown: 4,
-  network: {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
-            uploadThroughput: 750e3 / 8},
-};
 
 const server = await serveSite(site);
 const chromium = await launchChromium();
@@ -43,8 +38,8 @@ try {
     const cdp = await page.createCDPSession();
     await cdp.send('Network.enable');
     await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
-    await cdp.send('Network.emulateNetworkConditions', kPhone.network);
-    await cdp.send('Emulation.setCPUThrottlingRate', {rate: kPhone.cpuSlowdown});
+    await cdp.send('Network.emulateNetworkConditions', kSlowPhone.network);
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: kSlowPhone.cpuSlowdown});
     const urls = new Map();
     const received = new Map();
     cdp.on('Network.requestWillBeSent', ({requestId, request}) => urls.set(requestId, request.url));
@@ -79,21 +74,12 @@ try {
       }
       asked.set(moment, come);
     });
-    // The program is ready when the page hides its loading notice, which it shows as it starts
-    // the program: seen by an observer, since the two may fall within one frame.
+    // The program is ready when the page marks it so.
     await page.evaluateOnNewDocument((prompt, [opening, ready]) => {
       const shown = () => document.getElementById('transcript')?.textContent.includes(prompt);
-      let started = false;
-      let programReady = false;
-      new MutationObserver(() => {
-        const loading = document.getElementById('loading');
-        if (!loading) return;
-        if (!loading.hidden) started = true;
-        if (started && loading.hidden) programReady = true;
-      }).observe(document, {subtree: true, attributes: true, attributeFilter: ['hidden']});
       const pending = [
         [opening, shown],
-        [ready, () => shown() && programReady],
+        [ready, () => performance.getEntriesByName('program ready').length > 0],
       ];
       const frame = () => {
         for (const [index, [moment, test]] of pending.entries()) {

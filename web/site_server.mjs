@@ -25,8 +25,9 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, Math.max(ms, 0)));
 /// Serves `folder`; resolves to {url, requests, holdBack(path), close()} once it listens. Each
 /// of `requests` is {path, status, bytes, sentAt} (sentAt as Date.now() gives it).
 /// holdBack('/name') keeps every request for that file waiting until the function it returns
-/// is called. With `network` {latency (ms), bytesPerSecond}, each response waits the latency
-/// and its body goes at the link's speed, shared with every other response under way.
+/// is called. With `network` {latency (ms), downloadThroughput (bytes a second)}, each
+/// response waits the latency and its body goes at the link's speed, shared with every other
+/// response under way.
 export async function serveSite(folder, {network = null} = {}) {
   const requests = [];
   const held = new Map();  // path: the promise that lets its requests go on
@@ -36,7 +37,8 @@ export async function serveSite(folder, {network = null} = {}) {
     await sleep(network.latency);
     for (let at = 0; at < body.length; at += kChunk) {
       const chunk = body.subarray(at, at + kChunk);
-      linkFreeAt = Math.max(Date.now(), linkFreeAt) + chunk.length / network.bytesPerSecond * 1e3;
+      const duration = chunk.length / network.downloadThroughput * 1e3;
+      linkFreeAt = Math.max(Date.now(), linkFreeAt) + duration;
       await sleep(linkFreeAt - Date.now());
       response.write(chunk);
     }
