@@ -173,9 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   script_reads(device, data + 1, size - 1);
   if (!utf8) {
     (void)run_session(device, device, terminal, requests);
-    for (const std::size_t read_size : device.read_sizes()) {
-      require(read_size == thermocheck::kConsoleRecordSize, "every read offers 132 bytes");
-    }
+    require(device.reads_offered_room_left(),
+            "every read offers 132 bytes, or the rest of a record that came short inside a line");
     return 0;
   }
 

@@ -245,7 +245,7 @@ void check_scripts(const std::vector<ScriptRow>& rows) {
     const std::optional<int> status = rig.read_integer(target);
     EXPECT_EQ(target, kUntouched);
     expect_ended_with(rig, status, row.error == 0 ? 6501 : row.error);
-    for (const std::size_t size : rig.device.read_sizes()) EXPECT_EQ(size, kConsoleRecordSize);
+    EXPECT_TRUE(rig.device.reads_offered_room_left());
   }
 }
 

@@ -42,30 +42,44 @@ class ScriptedReads {
 
   TransferResult read(std::span<Unit> buffer) {
     sizes_.push_back(buffer.size());
-    if (chunks_.empty()) return {0, 0};  // the end of the input
+    if (chunks_.empty()) return handed({0, 0}, false);  // the end of the input
     Chunk& next = chunks_.front();
     if (next.error != 0) {
       const int error = next.error;
       chunks_.pop_front();
-      return {-1, error};
+      return handed({-1, error}, false);
     }
     const std::size_t count = std::min(buffer.size(), next.units.size());
     std::copy_n(next.units.begin(), count, buffer.begin());
+    const bool line_end = count > 0 && buffer[count - 1] == Unit('\n');
     next.units.erase(0, count);
     if (next.units.empty()) chunks_.pop_front();
-    return {static_cast<long>(count), 0};
+    return handed({static_cast<long>(count), 0}, line_end);
   }
+
+  /// What one read handed over.
+  struct Handed {
+    TransferResult result;
+    bool line_end;  ///< its last unit is LF
+  };
 
   /// The sizes of the buffers the reads were given, one for each read.
   const std::vector<std::size_t>& sizes() const { return sizes_; }
+  /// What each read returned, one for each read.
+  const std::vector<Handed>& results() const { return results_; }
 
  private:
   struct Chunk {
     std::basic_string<Unit> units;
     int error;
   };
+  TransferResult handed(TransferResult result, bool line_end) {
+    results_.push_back({result, line_end});
+    return result;
+  }
   std::deque<Chunk> chunks_;
   std::vector<std::size_t> sizes_;
+  std::vector<Handed> results_;
 };
 
 /// One write call as the program made it.
@@ -128,6 +142,21 @@ class ConsoleDeviceFake final : public ConsoleDevice {
   const std::vector<std::size_t>& read_sizes() const { return reads_.sizes(); }
   /// The source each read was told it reads from.
   const std::vector<InputSource>& read_sources() const { return sources_; }
+  /// Whether every read offered what was left of its record: all 132 bytes, except after a
+  /// read from a file or pipe that came back short inside a line, where the next read offers
+  /// the rest of that read's buffer.
+  bool reads_offered_room_left() const {
+    std::size_t room = kConsoleRecordSize;
+    for (std::size_t i = 0; i < read_sizes().size(); ++i) {
+      if (read_sizes()[i] != room) return false;
+      const auto& [result, line_end] = reads_.results()[i];
+      const bool short_inside_a_line = sources_[i] != InputSource::terminal && result.count > 0 &&
+                                       static_cast<std::size_t>(result.count) < room && !line_end;
+      room =
+          short_inside_a_line ? room - static_cast<std::size_t>(result.count) : kConsoleRecordSize;
+    }
+    return true;
+  }
 
  private:
   void end_process(int status) override { throw ProcessExited{status}; }
