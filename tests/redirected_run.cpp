@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <csignal>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -212,6 +213,40 @@ RedirectedRun run_faulted(std::string_view input, StreamFault fault, long file_s
 }
 
 }  // namespace
+
+RedirectedRun run_with_slow_writer(std::string_view input, SlowWriter writer,
+                                   const std::vector<std::string>& arguments, int timeout_seconds) {
+  const ProgramCommand command(arguments);
+  const ScratchFile output_file;
+  const ScratchFile error_file;
+  Pipe input_pipe;
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    // Only async-signal-safe calls from here to exec.
+    const int out = open(output_file.path().c_str(), O_WRONLY);
+    const int err = open(error_file.path().c_str(), O_WRONLY);
+    if (out < 0 || err < 0 || dup2(input_pipe.reader(), 0) < 0 || dup2(out, 1) < 0 ||
+        dup2(err, 2) < 0) {
+      _exit(126);
+    }
+    for (int descriptor = 3; descriptor < 1024; ++descriptor) close(descriptor);
+    command.exec();
+    _exit(127);
+  }
+  input_pipe.close_reader();
+  const std::size_t block = std::max<std::size_t>(writer.block, 1);
+  for (std::size_t at = 0; at < input.size(); at += block) {
+    write_to_reader(input_pipe.writer(), input.substr(at, block));
+    std::this_thread::sleep_for(writer.pause);
+  }
+  input_pipe.close_writer();
+  RedirectedRun result;
+  result.end = wait_with_timeout(child, timeout_seconds);
+  result.output = output_file.contents();
+  result.errors = error_file.contents();
+  return result;
+}
 
 RedirectedRun run_with_fault(std::string_view input, StreamFault fault, int timeout_seconds) {
   return run_faulted(input, fault, kFaultFileSizeLimit, timeout_seconds);

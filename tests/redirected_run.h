@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,5 +55,18 @@ RedirectedRun run_with_fault(std::string_view input, StreamFault fault, int time
 /// pass it fails with EFBIG, after the bytes that fit.
 RedirectedRun run_with_file_size_limit(std::string_view input, long limit,
                                        int timeout_seconds = 60);
+
+/// A writer slower than the program: it hands the input to a pipe `block` bytes a write, with
+/// `pause` after each write.
+struct SlowWriter {
+  std::size_t block = 1;
+  std::chrono::milliseconds pause{1};
+};
+
+/// Runs the program with standard input a pipe that `writer` fills with `input` and then
+/// closes, and standard output and standard error captured in files.
+RedirectedRun run_with_slow_writer(std::string_view input, SlowWriter writer,
+                                   const std::vector<std::string>& arguments,
+                                   int timeout_seconds = 30);
 
 }  // namespace thermocheck::end_to_end
