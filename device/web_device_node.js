@@ -48,7 +48,25 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  thermocheck_host_read__deps: ['$nodeConsole'],
+  // Before main the runtime puts the command line on the stack, each argument as its string
+  // with its NUL rounded up to 16 bytes, and the pointers to them. The stack is made for the
+  // longest command line a system passes (web/CMakeLists.txt) above the program's own; should
+  // one still not fit, it is refused as too long, with the status of a usage error, before any
+  // of it is written there.
+  $nodeCommandLine__postset: 'addOnPreMain(nodeCommandLine.check);',
+  $nodeCommandLine: {
+    programStack: 256 * 1024,
+    check: function() {
+      var onStack = (bytes) => (bytes + 15) & ~15;
+      var needed = onStack((arguments_.length + 2) * 4) + onStack(lengthBytesUTF8(thisProgram) + 1);
+      for (var argument of arguments_) needed += onStack(lengthBytesUTF8(argument) + 1);
+      if (needed <= {{{ TOTAL_STACK }}} - nodeCommandLine.programStack) return;
+      require('fs').writeSync(2, 'thermocheck: argument list too long\n');
+      process.exit(2);
+    },
+  },
+
+  thermocheck_host_read__deps: ['$nodeConsole', '$nodeCommandLine'],
   thermocheck_host_read: function(buffer, size) {
     return nodeConsole.call(0, (fd) => require('fs').readSync(fd, HEAPU8, buffer, size, null));
   },
