@@ -42,7 +42,8 @@ std::size_t InputLineBuffer::receive_record() {
     }
     const std::size_t got = std::min(static_cast<std::size_t>(result.count), room.size());
     if (got == 0) {
-      // The end of a pipe is final: the next record is not read for again.
+      // The input has ended: the record is what came before, and the next record reads no
+      // more.
       if (received > 0) held_ending_ = kEndOfInput;
       return received;
     }
