@@ -3,16 +3,16 @@
 # unpacks into one directory with the program, the manual pages, README, the Russian guide,
 # licence and changelog, its members owned by root with modes 0755 and 0644, the program is
 # within its size budget, and the unpacked program runs the scripted session with nothing else
-# around it, the unpacked directory as its root file system and an empty environment. Runs as
-# root (chroot).
+# around it, the unpacked directory as its root file system and an empty environment, giving
+# the bytes of the program that was built and tested (TESTED_PROGRAM). Runs as root (chroot).
 #
-#   .ci/archive_check.sh build-release
+#   .ci/archive_check.sh build-release build/thermocheck
 set -euo pipefail
 source "$(dirname "$0")/zero_session.sh"
 
 check_name=archive_check
 source "$(dirname "$0")/check_helpers.sh"
-take_build_dir "$@"
+take_build_dir_and_tested_program "$@"
 require_root "chroot"
 
 version=$(cpack_version "$build")
@@ -68,6 +68,6 @@ grep -q '^ДИАГНОСТИКА$' <<< "$rendered" || fail "the Russian manual p
 
 # In a root of its own the program finds no dynamic loader, no library and no tool.
 step "running one session with bin/thermocheck as the only program in its root"
-check_zero_session "$work" env -i "$(command -v chroot)" "$root" /bin/thermocheck ||
+check_zero_session "$work" "$tested" env -i "$(command -v chroot)" "$root" /bin/thermocheck ||
   fail "the unpacked program's session"
 step "OK: $(basename "$archive")"
