@@ -489,6 +489,10 @@ TEST(ConsoleInputTest, RealRequests) {
       {"'5'", std::nullopt, 6504},
       {"(5)", std::nullopt, 6504},
       {"2.5*5", std::nullopt, 6101},  // a repeat count is an integer also here
+      // The value after a repeat count is scanned into the front of the buffer, where the
+      // count's digits still stand past its end: an exponent without digits stays invalid.
+      {"1234*1E", std::nullopt, 6103},
+      {"1111*1E+", std::nullopt, 6103},
   };
   for (const RealRow& row : rows) {
     SCOPED_TRACE(row.line);
