@@ -36,7 +36,7 @@ class ReportText {
 
 /// The message of an F number, for example "invalid INTEGER" for 6101; empty if unknown.
 std::string_view io_error_message(int number);
-/// The two digits after M61: 1 invalid, 3 divide by 0, 4 overflow.
+/// The two digits after M61, as the table of floating-point reports in report_text.cpp gives.
 int fp_error_number(FpException exception);
 
 /// CR LF, "run-time error F6101: READ(CON)", CR LF, "- invalid INTEGER", CR LF.
