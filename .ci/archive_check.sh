@@ -47,11 +47,11 @@ check_member_modes < <(tar -tvzf "$archive" | awk '{ print $1, $2, $6 }')
 # an empty program that the same build links with the same compiler, libraries and options
 # (app/size_baseline.cpp), so that the libraries' share of every program, which a new C
 # library or compiler moves, is not charged to it. Built by g++ 12 against Debian 12's static
-# glibc 2.36 the empty program is 674 504 bytes and the program 712 808, 38 304 beyond: ours
+# glibc 2.36 the empty program is 674 504 bytes and the program 712 776, 38 272 beyond: ours
 # some 35 000, the C library's functions that it calls and libstdc++'s type information and
 # operator delete the rest. One throw, new, std::string or guarded static brings the C++
 # run-time's exception machinery, 57 952 bytes more; a bounds-checked string_view::substr some
-# 62 000: the budget leaves 5 696 bytes of growth and catches each of them. A malloc adds
+# 62 000: the budget leaves 5 728 bytes of growth and catches each of them. A malloc adds
 # nothing, since the static C library holds its heap anyway: the test
 # thermocheck_allocates_and_throws_nothing reads the program's objects for that.
 step "building the empty program of the same toolchain"
