@@ -2,17 +2,18 @@
 # Checks the stand-alone archive that `cmake --workflow --preset release` left in BUILD_DIR: it
 # unpacks into one directory with the program, the manual pages, README, the Russian guide,
 # licence and changelog, its members owned by root with modes 0755 and 0644, the program is
-# within its size budget, and the unpacked program runs the scripted session with nothing else
-# around it, the unpacked directory as its root file system and an empty environment. Runs as
-# root (chroot).
+# within its size budget beyond an empty program of the same toolchain, and the unpacked
+# program runs the scripted session with nothing else around it, the unpacked directory as its
+# root file system and an empty environment, giving the bytes of the program that was built and
+# tested (TESTED_PROGRAM). Runs as root (chroot).
 #
-#   .ci/archive_check.sh build-release
+#   .ci/archive_check.sh build-release build/thermocheck
 set -euo pipefail
 source "$(dirname "$0")/zero_session.sh"
 
 check_name=archive_check
 source "$(dirname "$0")/check_helpers.sh"
-take_build_dir "$@"
+take_build_dir_and_tested_program "$@"
 require_root "chroot"
 
 version=$(cpack_version "$build")
@@ -42,17 +43,26 @@ instead of
 $expected_files"
 [[ -x $root/bin/thermocheck ]] || fail "bin/thermocheck is not executable"
 check_member_modes < <(tar -tvzf "$archive" | awk '{ print $1, $2, $6 }')
-# The program carries no exception or string machinery. Built by g++ 12 against Debian 12's
-# static glibc 2.36 it is 716 808 bytes: the C library's part about 632 000 (with the unwinder
-# that its stdio brings, 25 000 more), ours 35 000, libstdc++'s type information and operator
-# delete 5 000. One throw, new, std::string or guarded static brings the C++ run-time's
-# exception machinery, 53 856 bytes more; a bounds-checked string_view::substr 62 048: the
-# budget leaves 3 192 bytes of growth and catches each of them. A malloc adds nothing, since
-# the static C library holds its heap anyway: the test thermocheck_allocates_and_throws_nothing
-# reads the program's objects for that.
-size_budget=720000
+# The program carries no exception or string machinery. Its bytes are counted beyond those of
+# an empty program that the same build links with the same compiler, libraries and options
+# (app/size_baseline.cpp), so that the libraries' share of every program, which a new C
+# library or compiler moves, is not charged to it. Built by g++ 12 against Debian 12's static
+# glibc 2.36 the empty program is 674 504 bytes and the program 712 776, 38 272 beyond: ours
+# some 35 000, the C library's functions that it calls and libstdc++'s type information and
+# operator delete the rest. One throw, new, std::string or guarded static brings the C++
+# run-time's exception machinery, 57 952 bytes more; a bounds-checked string_view::substr some
+# 62 000: the budget leaves 5 728 bytes of growth and catches each of them. A malloc adds
+# nothing, since the static C library holds its heap anyway: the test
+# thermocheck_allocates_and_throws_nothing reads the program's objects for that.
+step "building the empty program of the same toolchain"
+cmake --build "$build" --target size_baseline > "$work/baseline.log" 2>&1 ||
+  fail "the empty program does not build: $(cat "$work/baseline.log")"
+baseline=$(stat -c %s "$build/size_baseline")
 size=$(stat -c %s "$root/bin/thermocheck")
-((size <= size_budget)) || fail "bin/thermocheck is $size bytes, over its budget of $size_budget"
+growth_budget=44000
+((size - baseline <= growth_budget)) ||
+  fail "bin/thermocheck is $size bytes, $((size - baseline)) beyond the empty program's" \
+    "$baseline: over its budget of $growth_budget"
 gzip -t "$root/share/man/man1/thermocheck.1.gz" || fail "the manual page is not gzip data"
 # The Russian guide is the source's, the README opens with how to start the unpacked program,
 # and the Russian manual page renders without a warning.
@@ -68,6 +78,6 @@ grep -q '^ДИАГНОСТИКА$' <<< "$rendered" || fail "the Russian manual p
 
 # In a root of its own the program finds no dynamic loader, no library and no tool.
 step "running one session with bin/thermocheck as the only program in its root"
-check_zero_session "$work" env -i "$(command -v chroot)" "$root" /bin/thermocheck ||
+check_zero_session "$work" "$tested" env -i "$(command -v chroot)" "$root" /bin/thermocheck ||
   fail "the unpacked program's session"
 step "OK: $(basename "$archive")"

@@ -6,14 +6,17 @@ fail() {
 }
 step() { echo "$check_name: $*"; }
 
-# The one argument of a check run as `$0 BUILD_DIR`, as the absolute path `build`; anything
-# else stops with the usage and status 2.
-take_build_dir() {
-  if [[ $# -ne 1 ]]; then
-    echo "usage: $0 BUILD_DIR" >&2
+# The two arguments of a check run as `$0 BUILD_DIR TESTED_PROGRAM`, as the absolute paths
+# `build` and `tested` (the program that was built and tested, whose bytes a package's program
+# must give); anything else stops with the usage and status 2.
+take_build_dir_and_tested_program() {
+  if [[ $# -ne 2 ]]; then
+    echo "usage: $0 BUILD_DIR TESTED_PROGRAM" >&2
     exit 2
   fi
   build=$(cd "$1" && pwd)
+  tested=$(realpath "$2")
+  [[ -x $tested ]] || fail "the tested program $2 is not there: build it with the default preset"
 }
 
 # Stops with status 2 unless run as root; REASON says what needs it.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The program allocates nothing on the heap and throws nothing: its own objects and libraries
 # (the C and C++ libraries' are not looked at) refer to no operator new or delete, no malloc,
-# calloc, realloc or free, and nothing that throws: the C++ run-time's __cxa_throw and its kin,
-# and the standard libraries' own throwing helpers (std::__throw_out_of_range_fmt, which a
-# bounds-checked call such as string_view::substr brings along unless the optimiser proves the
-# bounds). Prints every reference, with the function that makes it, and fails if there is one.
+# calloc, realloc or free, no guarded function-local static, and nothing that throws: the C++
+# run-time's __cxa_throw and its kin, and the standard libraries' own throwing helpers
+# (std::__throw_out_of_range_fmt, which a bounds-checked call such as string_view::substr brings
+# along unless the optimiser proves the bounds). Prints every reference, with the function that
+# makes it, and fails if there is one. .ci/heap_and_throw_check_test.sh plants each kind.
 #
 # One reference is allowed: the deleting destructor that the compiler writes into the table of
 # every class with a virtual destructor calls operator delete, but only a delete expression runs
@@ -21,8 +22,11 @@ objdump=$2
 shift 2
 
 # Mangled names: operator new, new[], delete and delete[] in every form; the run-time's throw;
-# libstdc++'s and libc++'s throwing helpers; the C library's heap.
+# the guard of a function-local static with a run-time initialiser (the run-time's guard throws
+# on a recursive initialisation, so it brings the exception machinery along); libstdc++'s and
+# libc++'s throwing helpers; the C library's heap.
 forbidden='^(_Zn[wa]|_Zd[la]|__cxa_(allocate_exception|throw|rethrow)$'
+forbidden+='|__cxa_guard_(acquire|release|abort)$'
 forbidden+='|_ZSt[0-9]+__throw_|_ZNSt3__1[0-9]+__throw_'
 forbidden+='|(malloc|calloc|realloc|free|aligned_alloc|posix_memalign)$)'
 

@@ -2,16 +2,17 @@
 # Checks the Debian package that `cmake --workflow --preset deb` left in BUILD_DIR: lintian
 # finds no error or warning, its members are owned by root with modes 0755 and 0644, the
 # package holds the Russian guide and manual page, it installs with dpkg, one scripted session
-# with the installed program gives the expected bytes, man finds the English page and, for a
-# Russian reader, the Russian one, and the package is removed again. Runs as root on Debian 12.
+# with the installed program gives the bytes of the program that was built and tested
+# (TESTED_PROGRAM), man finds the English page and, for a Russian reader, the Russian one, and
+# the package is removed again. Runs as root on Debian 12.
 #
-#   .ci/package_check.sh build-deb
+#   .ci/package_check.sh build-deb build/thermocheck
 set -euo pipefail
 source "$(dirname "$0")/zero_session.sh"
 
 check_name=package_check
 source "$(dirname "$0")/check_helpers.sh"
-take_build_dir "$@"
+take_build_dir_and_tested_program "$@"
 require_root "dpkg -i"
 
 # man -w needs man-db, which minimal images leave out, as they do lintian.
@@ -111,7 +112,8 @@ depends=$(field Depends)
 work=$(mktemp -d)
 trap 'remove_package; rm -rf "$work"' EXIT
 step "running one session with $program"
-check_zero_session "$work" env LC_ALL=C "$program" || fail "the installed program's session"
+check_zero_session "$work" "$tested" env LC_ALL=C "$program" ||
+  fail "the installed program's session"
 
 # man -w searches the manual path that /etc/manpath.config gives for /usr/bin.
 page=$(env -u MANPATH man -w thermocheck) || fail "man -w thermocheck finds no page"

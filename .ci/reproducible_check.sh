@@ -6,7 +6,8 @@
 # `git archive` (so with no git history) in a deeper folder, in another time zone and locale,
 # under umask 077, by another user when this one is root, and minutes later; only the packages
 # are built, no tests or benchmarks. A difference is shown by diffoscope and fails the check.
-# Run after .ci/run's release, deb, windows and web steps, from the source tree:
+# Run after .ci/run's default, release, deb, windows and web steps (the RPM's session is held
+# to the default build's program), from the source tree:
 #
 #   .ci/reproducible_check.sh
 set -euo pipefail
@@ -16,7 +17,7 @@ source .ci/check_helpers.sh
 
 step "the RPM package, and its check"
 cmake --workflow --preset rpm
-bash .ci/rpm_check.sh build-rpm
+bash .ci/rpm_check.sh build-rpm build/thermocheck
 
 version=$(cpack_version build-release)
 arch=$(uname -m)

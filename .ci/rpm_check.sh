@@ -3,15 +3,16 @@
 # RPM-based system meets it: rpmlint finds nothing (with the settings in .ci/rpmlint.toml),
 # `rpm -qlpv` lists the program, the manual pages and the documents owned by root with modes
 # 0755 and 0644, the package names its licence, version and libraries, and the program unpacked
-# with rpm2cpio and cpio runs one scripted session. Needs no root: nothing is installed.
+# with rpm2cpio and cpio runs one scripted session with the bytes of the program that was built
+# and tested (TESTED_PROGRAM). Needs no root: nothing is installed.
 #
-#   .ci/rpm_check.sh build-rpm
+#   .ci/rpm_check.sh build-rpm build/thermocheck
 set -euo pipefail
 source "$(dirname "$0")/zero_session.sh"
 
 check_name=rpm_check
 source "$(dirname "$0")/check_helpers.sh"
-take_build_dir "$@"
+take_build_dir_and_tested_program "$@"
 
 version=$(cpack_version "$build")
 rpm=$build/thermocheck-$version-1.$(uname -m).rpm
@@ -72,5 +73,6 @@ cmp -s "$work/root$docs/README.ru.md" "$source_dir/README.ru.md" ||
 [[ $(sed -n 3p "$work/root$docs/README.md") == $(head -n 1 "$source_dir/doc/start/rpm.md") ]] ||
   fail "README.md does not open with how to start the installed program"
 step "running one session with the unpacked usr/bin/thermocheck"
-check_zero_session "$work" env LC_ALL=C "$program" || fail "the unpacked program's session"
+check_zero_session "$work" "$tested" env LC_ALL=C "$program" ||
+  fail "the unpacked program's session"
 step "OK: $(basename "$rpm")"

@@ -1,40 +1,12 @@
 #include "app/error_text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstddef>
 
 namespace thermocheck {
 
 namespace {
-
-struct KnownError {
-  int error;
-  std::string_view text;
-};
-
-// The errno values of the standard C++ library that a write to a file, pipe, terminal or socket
-// can give, with the text of the GNU C library.
-constexpr std::array kKnownErrors = {
-    KnownError{ENOSPC, "No space left on device"},
-    KnownError{EFBIG, "File too large"},
-    KnownError{EPIPE, "Broken pipe"},
-    KnownError{EIO, "Input/output error"},
-    KnownError{EBADF, "Bad file descriptor"},
-    KnownError{EACCES, "Permission denied"},
-    KnownError{EPERM, "Operation not permitted"},
-    KnownError{EROFS, "Read-only file system"},
-    KnownError{EAGAIN, "Resource temporarily unavailable"},
-    KnownError{EINTR, "Interrupted system call"},
-    KnownError{EINVAL, "Invalid argument"},
-    KnownError{EFAULT, "Bad address"},
-    KnownError{ENXIO, "No such device or address"},
-    KnownError{ENODEV, "No such device"},
-    KnownError{ENOMEM, "Cannot allocate memory"},
-    KnownError{ENOBUFS, "No buffer space available"},
-    KnownError{ECONNRESET, "Connection reset by peer"},
-};
 
 constexpr bool numbers_distinct() {
   for (std::size_t i = 0; i < kKnownErrors.size(); ++i) {

@@ -2,29 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <climits>
+#include <clocale>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace thermocheck {
 namespace {
 
-TEST(ErrorTextTest, NamesWriteFailuresAsTheCLibraryDoes) {
-  const struct {
-    int error;
-    const char* text;
-  } cases[] = {
-      {ENOSPC, "No space left on device"},
-      {EFBIG, "File too large"},
-      {EPIPE, "Broken pipe"},
-      {EIO, "Input/output error"},
-      {EBADF, "Bad file descriptor"},
-      {EACCES, "Permission denied"},
-      {EAGAIN, "Resource temporarily unavailable"},
-      {EROFS, "Read-only file system"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ErrorText(c.error).text(), c.text) << c.error;
+// The GNU C library is the oracle of the texts: its strerror in the "C" locale. Other C
+// libraries word theirs otherwise, and the program keeps the GNU texts there too.
+TEST(ErrorTextTest, NamesWriteFailuresAsTheGnuCLibraryDoesInTheCLocale) {
+#if defined(__GLIBC__)
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  for (const KnownError& known : kKnownErrors) {
+    EXPECT_EQ(ErrorText(known.error).text(), std::string_view(std::strerror(known.error)))
+        << known.error;
   }
+  std::setlocale(LC_ALL, previous.c_str());
+#else
+  GTEST_SKIP() << "the texts are the GNU C library's, which is not this platform's";
+#endif
 }
 
 TEST(ErrorTextTest, AnyOtherNumberIsUnknownWithItsValue) {

@@ -34,9 +34,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md
           -DOUTPUT=${thermocheck_changelog} -DPACKAGE=${PROJECT_NAME}
           -DVERSION=${PROJECT_VERSION} -DMAINTAINER=${THERMOCHECK_PACKAGE_MAINTAINER}
-          -P ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+          -P ${PROJECT_SOURCE_DIR}/cmake/package_changelog.cmake
   COMMAND ${THERMOCHECK_GZIP} -9nf ${thermocheck_changelog}
-  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/package_changelog.cmake
   COMMENT "Writing the Debian changelog from CHANGELOG.md"
   VERBATIM)
 
@@ -51,9 +51,9 @@ install(FILES ${thermocheck_debian_dir}/copyright ${thermocheck_changelog}.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
 if(BUILD_TESTING)
-  add_test(NAME debian_changelog
-    COMMAND ${CMAKE_COMMAND} -DGENERATOR=${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
-            -DDATA=${PROJECT_SOURCE_DIR}/cmake/debian_changelog_test
-            -DWORK=${PROJECT_BINARY_DIR}/debian_changelog_test
-            -P ${PROJECT_SOURCE_DIR}/cmake/debian_changelog_test.cmake)
+  add_test(NAME package_changelog
+    COMMAND ${CMAKE_COMMAND} -DGENERATOR=${PROJECT_SOURCE_DIR}/cmake/package_changelog.cmake
+            -DDATA=${PROJECT_SOURCE_DIR}/cmake/package_changelog_test
+            -DWORK=${PROJECT_BINARY_DIR}/package_changelog_test
+            -P ${PROJECT_SOURCE_DIR}/cmake/package_changelog_test.cmake)
 endif()

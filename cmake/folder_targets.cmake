@@ -38,4 +38,10 @@ function(thermocheck_heap_and_throw_test program)
   add_test(NAME ${program}_allocates_and_throws_nothing
     COMMAND bash ${PROJECT_SOURCE_DIR}/.ci/heap_and_throw_check.sh ${CMAKE_NM} ${CMAKE_OBJDUMP}
       ${files})
+  # The same check, given objects of this build's compiler with a fault planted in each, must
+  # refuse every one of them.
+  separate_arguments(flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS}")
+  add_test(NAME heap_and_throw_check_refuses_planted_faults
+    COMMAND bash ${PROJECT_SOURCE_DIR}/.ci/heap_and_throw_check_test.sh ${CMAKE_CXX_COMPILER}
+      ${CMAKE_NM} ${CMAKE_OBJDUMP} ${flags})
 endfunction()

@@ -115,8 +115,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md
           -DOUTPUT=${thermocheck_rpm_changelog} -DPACKAGE=${PROJECT_NAME}
           -DVERSION=${PROJECT_VERSION} -DMAINTAINER=${THERMOCHECK_PACKAGE_MAINTAINER} -DFORMAT=rpm
-          -P ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
-  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+          -P ${PROJECT_SOURCE_DIR}/cmake/package_changelog.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/package_changelog.cmake
   COMMENT "Writing the RPM changelog from CHANGELOG.md"
   VERBATIM)
 add_custom_target(thermocheck_rpm_changelog ALL DEPENDS ${thermocheck_rpm_changelog})

@@ -13,7 +13,8 @@ ConsoleSession::Terminals ConsoleSession::ask_terminals(ConsoleDevice& device) {
 ConsoleSession::ConsoleSession(ConsoleDevice& device)
     : ConsoleSession(device, ask_terminals(device)) {}
 
-// The console's buffers are members of these objects, so their set-up cannot fail (no F6700).
+// The console's buffers are members of these objects, so their set-up cannot fail and has no
+// report.
 ConsoleSession::ConsoleSession(ConsoleDevice& device, Terminals terminals)
     : termination_(device),
       output_(device, termination_, terminals.interactive),
@@ -23,8 +24,8 @@ ConsoleSession::ConsoleSession(ConsoleDevice& device, Terminals terminals)
 
 void run_console_program(ConsoleDevice& device, void (*dialogue)(ConsoleSession&)) {
   ConsoleSession session(device);
-  // The program reads no environment, so it makes no copy of it and R6009 cannot arise. A
-  // start-up failure here takes no closing step: nothing has been written.
+  // The program reads no environment, so it makes no copy of it that could fail. A start-up
+  // failure here takes no closing step: nothing has been written.
   install_fp_environment(session.termination());
   dialogue(session);
   session.termination().stop_program();

@@ -10,7 +10,8 @@ inline constexpr int kExitNormal = 0;
 inline constexpr int kExitIoError = 1;
 /// A command line the program does not know.
 inline constexpr int kExitUsage = 2;
-/// A floating-point report exits with this plus its two-digit number (129, 131, 132).
+/// A floating-point report exits with this plus its two-digit number (fp_error_number, from the
+/// table of floating-point reports in console/report_text.cpp).
 inline constexpr int kExitFpBase = 128;
 /// A start-up failure (R).
 inline constexpr int kExitFatal = 255;

@@ -31,7 +31,9 @@ struct ConsoleInput::Request {
   std::array<char, kValueTextCapacity> chars{};
   std::size_t length = 0;
   ScanMode mode = ScanMode::plain;
-  std::uint32_t repetitions_pending = 0;
+  /// A repeat count above 1 was read. A count of 1 leaves the request as if none was written:
+  /// blanks after it are passed over, and another count may follow («1*3*4» reads 4).
+  bool repeated = false;
   /// A line end ended a value with a non-empty text, so its line is already finished.
   bool ended_at_line_end = false;
 };
@@ -88,7 +90,7 @@ void ConsoleInput::scan_value(Request& request) {
     if (is_blank(c)) {
       // Blanks before the value are passed over, but after a repeat count a blank ends the
       // (null) value, as do blanks anywhere but inside parentheses.
-      if (request.length == 0 && request.repetitions_pending == 0) continue;
+      if (request.length == 0 && !request.repeated) continue;
       if (request.mode == ScanMode::parenthesised) continue;
       break;
     }
@@ -113,13 +115,13 @@ void ConsoleInput::scan_value(Request& request) {
 }
 
 void ConsoleInput::handle_repeat_count(Request& request) {
-  if (request.repetitions_pending != 0) fail(kMultipleRepeat);
+  if (request.repeated) fail(kMultipleRepeat);
   const IntegerConversion count = convert_integer(request.text());
   if (count.error != 0) fail(count.error);
   if (count.value < 1) fail(kRepeatCountBelowOne);
   // Only the value after the asterisk is read; its repetitions would belong to later values,
   // which a request never reads.
-  request.repetitions_pending = static_cast<std::uint32_t>(count.value) - 1U;
+  request.repeated = count.value > 1;
   request.length = 0;
 }
 

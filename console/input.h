@@ -13,8 +13,10 @@ class ConsoleOutput;
 class Termination;
 
 /// Characters of one value text: more than a terminal line can hold (131 before its line end)
-/// and more than any real text may have (100), so only a redirected text that is no number at
-/// all fills it, and it is then rejected whole.
+/// and more than an answer may have (100), so only input from a file can bring a longer one.
+/// A longer text is rejected whole, whatever it holds: an integer (a problem number) of 261
+/// characters or more, leading zeros included, is F6101, where one of 260 is read; a real is
+/// F6103 past 100 characters already, by its conversion.
 inline constexpr std::size_t kValueTextCapacity = 260;
 
 /// Reads one free-form integer or real per request from standard input: blanks and empty lines

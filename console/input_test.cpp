@@ -268,6 +268,11 @@ TEST(ConsoleInputTest, LinesFromAFile) {
       {"a last line without its line end", Source::file, {"1\n5"}, {1, 5}},
       {"trailing Ctrl-Z and NUL bytes are dropped", Source::file, {"7\x1A\x00\x1A"s}, {7}},
       {"a read of filler only is the end", Source::file, {"1\n", "\x1A\x00"s}, {1}},
+      {"a full read of NUL bytes is the end, though more input follows",
+       Source::file,
+       {"1\n", std::string(132, '\0'), "5\n"},
+       {1},
+       6501},
       {"Ctrl-Z third from the end", Source::file, {"5\x1A\r\n"}, {}, 6501},
       {"Ctrl-Z alone on a CR LF line", Source::file, {"1\n", "\x1A\r\n"}, {1}, 6501},
       // The test looks at the read as a whole, so the line before the mark is never scanned.
@@ -489,6 +494,10 @@ TEST(ConsoleInputTest, RealRequests) {
       {"'5'", std::nullopt, 6504},
       {"(5)", std::nullopt, 6504},
       {"2.5*5", std::nullopt, 6101},  // a repeat count is an integer also here
+      // The value after a repeat count is scanned into the front of the buffer, where the
+      // count's digits still stand past its end: an exponent without digits stays invalid.
+      {"1234*1E", std::nullopt, 6103},
+      {"1111*1E+", std::nullopt, 6103},
   };
   for (const RealRow& row : rows) {
     SCOPED_TRACE(row.line);

@@ -24,7 +24,5 @@ inline constexpr int kNoSpaceOnDevice = 6422;
 /// A write failed for any reason but a full device (6421, whose message names only a read-only
 /// file): a closed descriptor, a reader that has gone, an I/O error.
 inline constexpr int kOutputWriteFailed = 6421;
-/// The console buffers could not be allocated at start-up.
-inline constexpr int kHeapSpaceExceeded = 6700;
 
 }  // namespace thermocheck

@@ -34,12 +34,10 @@ constexpr std::array kIoErrorMessages = {
     NumberedMessage{kRepeatCountBelowOne, "positive integer expected in repeat field"},
     NumberedMessage{kMultipleRepeat, "multiple repeat field"},
     NumberedMessage{kQuotedOrBracketedNumber, "invalid number in input"},
-    NumberedMessage{kHeapSpaceExceeded, "heap space limit exceeded"},
 };
 
 constexpr std::array kFatalErrorMessages = {
     NumberedMessage{kFloatingPointNotLoaded, "floating point not loaded"},
-    NumberedMessage{kNoRoomForEnvironment, "not enough space for environment"},
 };
 
 template <std::size_t N>
@@ -58,8 +56,6 @@ constexpr std::string_view operation_text(IoOperation operation) {
       return ": READ(CON)";
     case IoOperation::write:
       return ": WRITE(CON)";
-    case IoOperation::none:
-      break;
   }
   return {};
 }

@@ -7,7 +7,7 @@
 namespace thermocheck {
 
 /// The operation that a numbered input/output error report names.
-enum class IoOperation { read, write, none };
+enum class IoOperation { read, write };
 
 /// The floating-point exceptions that end the run with a report.
 enum class FpException { invalid, divide_by_zero, overflow };
@@ -15,8 +15,6 @@ enum class FpException { invalid, divide_by_zero, overflow };
 /// The start-up reports, each numbered by the digit after R600.
 /// No IEEE floating-point arithmetic: R6002.
 inline constexpr int kFloatingPointNotLoaded = 2;
-/// No room for the copy of the process environment: R6009.
-inline constexpr int kNoRoomForEnvironment = 9;
 
 /// The normal stop's text with its line end (28 bytes).
 inline constexpr std::string_view kStopText = "Stop - Program terminated.\r\n";
@@ -38,7 +36,7 @@ class ReportText {
 
 /// The message of an F number, for example "invalid INTEGER" for 6101; empty if unknown.
 std::string_view io_error_message(int number);
-/// The two digits after M61: 1 invalid, 3 divide by 0, 4 overflow.
+/// The two digits after M61, as the table of floating-point reports in report_text.cpp gives.
 int fp_error_number(FpException exception);
 
 /// CR LF, "run-time error F6101: READ(CON)", CR LF, "- invalid INTEGER", CR LF.

@@ -59,8 +59,6 @@ constexpr std::array kIoReports = {
     IoReport{IoOperation::write, 6421,
              "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked against "
              "writing\r\n"},
-    IoReport{IoOperation::none, 6700,
-             "\r\nrun-time error F6700\r\n- heap space limit exceeded\r\n"},
 };
 
 TEST(ReportIoError, WritesTheNumberedReportToStandardErrorAndExitsWithStatusOne) {
@@ -104,9 +102,8 @@ TEST(ReportFpError, WritesTheMathReportAndExitsWith128PlusItsNumber) {
 }
 
 TEST(ReportFatalError, WritesTheStartUpReportWithoutTheClosingStep) {
-  const std::array<std::pair<int, std::string_view>, 2> reports = {{
+  const std::array<std::pair<int, std::string_view>, 1> reports = {{
       {2, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n"},
-      {9, "\r\nrun-time error R6009\r\n- not enough space for environment\r\n"},
   }};
   for (const auto& report : reports) {
     const int code = report.first;

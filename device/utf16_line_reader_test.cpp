@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,8 +38,12 @@ struct ReadOutcome {
   std::string bytes;
 };
 
+/// The byte just before the buffer is a line end, the byte the reader looks for at the end of
+/// what it has taken: a reader that looks there before it has taken anything stops at once.
 ReadOutcome read_once(Utf16LineReader& reader, std::size_t size = kConsoleRecordSize) {
-  std::vector<char> buffer(size, '?');
+  std::vector<char> storage(size + 1, '?');
+  storage.front() = '\n';
+  const std::span<char> buffer = std::span(storage).subspan(1);
   const TransferResult result = reader.read(buffer);
   ReadOutcome outcome{result.count, result.error, {}};
   if (result.count > 0) outcome.bytes.assign(buffer.data(), static_cast<std::size_t>(result.count));

@@ -12,9 +12,4 @@ static_assert(kLargestDoubleReadAsSingle == 340282346638528897590636046441678635
 static_assert(kLargestDoubleReadAsSingle > FLT_MAX &&
               !exceeds_single_range(kLargestDoubleReadAsSingle));
 
-// One unit below the overflow midpoint still rounds to the largest double.
-static_assert(!overflows_double({(((std::uint64_t{1} << 54) - 1) << 10) - 1, 960}));
-static_assert(round_to_double({(((std::uint64_t{1} << 54) - 1) << 10) - 1, 960}) == DBL_MAX);
-static_assert(overflows_double({((std::uint64_t{1} << 54) - 1) << 10, 960}));
-
 }  // namespace thermocheck

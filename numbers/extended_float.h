@@ -89,15 +89,17 @@ constexpr ExtendedFloat multiply(ExtendedFloat a, ExtendedFloat b) {
   return {high, exponent};
 }
 
+/// The significand of the midpoint between the largest double and 2^1024 with the exponent 960:
+/// (2 - 2^-53) × 2^1023 = (2^54 - 1) × 2^970 = ((2^54 - 1) << 10) × 2^960, and an extended
+/// number whose top bit stands for 2^1023 has the exponent 1023 - 63 = 960.
+inline constexpr std::uint64_t kDoubleOverflowMidpoint = ((std::uint64_t{1} << 54) - 1) << 10;
+
 /// True when rounding `x` to double precision would overflow: |x| >= (2 - 2^-53) × 2^1023, the
 /// midpoint between the largest double and 2^1024, which rounds to even, upwards.
 constexpr bool overflows_double(ExtendedFloat x) {
   if (x.significand == 0) return false;
-  // (2 - 2^-53) × 2^1023 = (2^54 - 1) × 2^970 = ((2^54 - 1) << 10) × 2^960, and an extended
-  // number whose top bit stands for 2^1023 has the exponent 1023 - 63 = 960.
-  constexpr std::uint64_t kMidpointSignificand = ((std::uint64_t{1} << 54) - 1) << 10;
   const int top_bit = x.exponent + 63;
-  return top_bit > 1023 || (top_bit == 1023 && x.significand >= kMidpointSignificand);
+  return top_bit > 1023 || (top_bit == 1023 && x.significand >= kDoubleOverflowMidpoint);
 }
 
 /// `x` rounded once to double precision, to nearest, ties to even; magnitudes below the normal

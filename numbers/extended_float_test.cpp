@@ -155,9 +155,9 @@ TEST(RoundToDouble, RoundsOnceToNearestEvenIncludingSubnormalsAndZero) {
   }
 }
 
+// One unit below the midpoint still rounds to the largest double.
 TEST(OverflowsDouble, StartsAtTheMidpointAboveTheLargestDouble) {
-  // (2 - 2^-53) × 2^1023 = ((2^54 - 1) << 10) × 2^960.
-  constexpr std::uint64_t kMidpoint = ((std::uint64_t{1} << 54) - 1) << 10;
+  constexpr std::uint64_t kMidpoint = kDoubleOverflowMidpoint;
   EXPECT_FALSE(overflows_double({0, 5000}));
   EXPECT_FALSE(overflows_double({kMidpoint - 1, 960}));
   EXPECT_EQ(round_to_double({kMidpoint - 1, 960}), DBL_MAX);

@@ -20,7 +20,9 @@
 
 namespace thermocheck::end_to_end {
 
-TerminalSession::TerminalSession(const std::vector<std::string>& arguments, TerminalKeys keys) {
+TerminalSession::TerminalSession(const std::vector<std::string>& arguments, TerminalKeys keys,
+                                 TerminalSides sides, std::string_view redirected_input)
+    : redirected_file_(redirected_input) {
   const ProgramCommand command(arguments);
   child_ = forkpty(&master_, nullptr, nullptr, nullptr);
   if (child_ < 0) throw std::runtime_error("forkpty failed");
@@ -39,6 +41,11 @@ TerminalSession::TerminalSession(const std::vector<std::string>& arguments, Term
     }
     const int err = open(error_file_.path().c_str(), O_WRONLY);
     if (tcsetattr(0, TCSANOW, &settings) != 0 || err < 0 || dup2(err, 2) < 0) _exit(126);
+    if (sides != TerminalSides::both) {
+      const int stream = sides == TerminalSides::input ? 1 : 0;
+      const int file = open(redirected_file_.path().c_str(), stream == 1 ? O_WRONLY : O_RDONLY);
+      if (file < 0 || dup2(file, stream) < 0 || close(file) != 0) _exit(126);
+    }
     command.exec();
     _exit(127);
   }

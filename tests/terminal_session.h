@@ -22,9 +22,20 @@ enum class TerminalKeys {
   raw,
 };
 
+/// Which of standard input and output are on the terminal; a stream that is not is a file.
+enum class TerminalSides {
+  /// Both, as a user's session has them: the program takes the interactive mode.
+  both,
+  /// Standard input only: output goes to a file, `redirected_output()`.
+  input,
+  /// Standard output only: input comes from a file that holds the session's `redirected_input`.
+  output,
+};
+
 /// The program run in a real pseudo-terminal, standard input and output both on the slave, so
-/// it takes the interactive mode. Standard error goes to a file, kept apart from the screen, so
-/// a test can tell the report from the dialogue's own bytes.
+/// it takes the interactive mode (unless `sides` puts only one of them there). Standard error
+/// goes to a file, kept apart from the screen, so a test can tell the report from the
+/// dialogue's own bytes.
 ///
 /// The slave has echo off, so the screen holds only what the program writes, and output
 /// processing off, so the program's CR LF arrive as written. Canonical input and signals stay
@@ -32,7 +43,9 @@ enum class TerminalKeys {
 class TerminalSession {
  public:
   explicit TerminalSession(const std::vector<std::string>& arguments = {},
-                           TerminalKeys keys = TerminalKeys::posix);
+                           TerminalKeys keys = TerminalKeys::posix,
+                           TerminalSides sides = TerminalSides::both,
+                           std::string_view redirected_input = {});
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -53,6 +66,8 @@ class TerminalSession {
 
   const std::string& screen() const { return screen_; }
   std::string errors() const { return error_file_.contents(); }
+  /// What the program wrote to standard output when it was not on the terminal.
+  std::string redirected_output() const { return redirected_file_.contents(); }
 
   /// Adds what is there to the screen, waiting up to `wait`; false once the slave side is
   /// closed.
@@ -60,6 +75,8 @@ class TerminalSession {
 
  private:
   ScratchFile error_file_;
+  /// Standard input's or standard output's file, when one of them is not on the terminal.
+  ScratchFile redirected_file_;
   int master_ = -1;
   pid_t child_ = -1;
   bool closed_ = false;

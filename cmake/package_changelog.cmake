@@ -1,8 +1,8 @@
-# Writes the Debian changelog of the package from the project's CHANGELOG.md, so that the two
-# always tell the same story; with -DFORMAT=rpm, the %changelog of the RPM package instead.
+# Writes a package's changelog from the project's CHANGELOG.md, so that they always tell the
+# same story: the Debian changelog, or with -DFORMAT=rpm the %changelog of the RPM package.
 #
 #   cmake -DCHANGELOG=CHANGELOG.md -DOUTPUT=changelog -DPACKAGE=thermocheck -DVERSION=1.1.0 \
-#         -DMAINTAINER="Name <address>" [-DFORMAT=rpm] -P cmake/debian_changelog.cmake
+#         -DMAINTAINER="Name <address>" [-DFORMAT=rpm] -P cmake/package_changelog.cmake
 #
 # CHANGELOG.md holds the releases newest first, each headed "## <version> (<yyyy-mm-dd>)" and
 # followed by "- " items (continued on lines indented by two blanks) or plain paragraphs; text
@@ -23,11 +23,11 @@ cmake_minimum_required(VERSION 3.25)
 
 foreach(input CHANGELOG OUTPUT PACKAGE VERSION MAINTAINER)
   if(NOT DEFINED ${input})
-    message(FATAL_ERROR "debian_changelog: -D${input}=... is missing")
+    message(FATAL_ERROR "package_changelog: -D${input}=... is missing")
   endif()
 endforeach()
 if(NOT MAINTAINER MATCHES "^[^<>]+ <[^<> ]+@[^<> ]+>$")
-  message(FATAL_ERROR "debian_changelog: the maintainer '${MAINTAINER}' is not 'Name <address>'")
+  message(FATAL_ERROR "package_changelog: the maintainer '${MAINTAINER}' is not 'Name <address>'")
 endif()
 
 if(NOT DEFINED FORMAT)
@@ -40,7 +40,7 @@ elseif(FORMAT STREQUAL "rpm")
   set(item_mark "-")
   set(item_indent " ")
 else()
-  message(FATAL_ERROR "debian_changelog: -DFORMAT=${FORMAT} is neither debian nor rpm")
+  message(FATAL_ERROR "package_changelog: -DFORMAT=${FORMAT} is neither debian nor rpm")
 endif()
 
 set(width 79)

@@ -1,14 +1,14 @@
-# Tests of debian_changelog.cmake: a CHANGELOG.md of every shape it reads must give the Debian
-# changelog written out by hand beside it, and each malformed one must stop with its message
-# and write nothing.
+# Tests of package_changelog.cmake: a CHANGELOG.md of every shape it reads must give the Debian
+# changelog, and the RPM one, written out by hand beside it, and each malformed one must stop
+# with its message and write nothing.
 #
-#   cmake -DGENERATOR=cmake/debian_changelog.cmake -DDATA=cmake/debian_changelog_test \
-#         -DWORK=<scratch directory> -P cmake/debian_changelog_test.cmake
+#   cmake -DGENERATOR=cmake/package_changelog.cmake -DDATA=cmake/package_changelog_test \
+#         -DWORK=<scratch directory> -P cmake/package_changelog_test.cmake
 cmake_minimum_required(VERSION 3.25)
 
 foreach(input GENERATOR DATA WORK)
   if(NOT DEFINED ${input})
-    message(FATAL_ERROR "debian_changelog_test: -D${input}=... is missing")
+    message(FATAL_ERROR "package_changelog_test: -D${input}=... is missing")
   endif()
 endforeach()
 set(maintainer "Example Maintainer <maintainer@example.org>")
@@ -125,5 +125,5 @@ expect_refusal(maintainer_without_address 1.0.0 "Example Maintainer" "${one}"
   "the maintainer 'Example Maintainer' is not 'Name <address>'")
 
 if(NOT failures STREQUAL "")
-  message(FATAL_ERROR "debian_changelog_test:\n${failures}")
+  message(FATAL_ERROR "package_changelog_test:\n${failures}")
 endif()
