@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -53,6 +55,25 @@ std::vector<std::string> rows_of(std::string_view text, std::string_view line_en
   // The empty row a run ends on is where the terminal's cursor waits; no document shows it.
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   return rows;
+}
+
+/// What a shell writes of its own when the file size limit ends a command: dash writes
+/// "File size limit exceeded", bash "sh: line 1: 1234 File size limit exceeded" and the
+/// command, an interactive bash nothing for a command in parentheses. No document shows it.
+bool is_shell_note_of_file_size_limit(std::string_view row) {
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): the tests run one at a time in this process
+  return row.find(strsignal(SIGXFSZ)) != std::string_view::npos;
+}
+
+std::string without_shell_notes(std::string_view text) {
+  std::string kept;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size() - 1);
+    const std::string_view row = text.substr(0, end + 1);
+    if (!is_shell_note_of_file_size_limit(row)) kept += row;
+    text.remove_prefix(row.size());
+  }
+  return kept;
 }
 
 std::string without_carriage_returns(std::string_view text) {
@@ -109,7 +130,7 @@ TEST_P(DocumentExampleTest, IsWhatTheProgramDoes) {
       }
     }
     const ShellRun run = run_shell(script);
-    EXPECT_EQ(shown, without_carriage_returns(run.output));
+    EXPECT_EQ(shown, without_shell_notes(without_carriage_returns(run.output)));
     EXPECT_EQ(run.end, ProcessEnd::exited(0)) << "the last command of the example failed";
     return;
   }
