@@ -37,7 +37,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 after a normal stop (0 typed at the problem prompt), 1 on an input\n"
     "or output error, 129, 131 or 132 on a floating-point error in the check, 255 on a\n"
-    "start-up failure, 2 on a usage error.\n"
+    "start-up failure, 2 on a usage error; from a shell, 141 or 153 when SIGPIPE (the\n"
+    "reader of a pipe gone) or SIGXFSZ (the file size limit) ends it, with no report.\n"
     "\n"
     "Full documentation: " THERMOCHECK_DOCUMENTATION "\n";
 

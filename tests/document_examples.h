@@ -20,7 +20,11 @@ namespace thermocheck::end_to_end {
 ///   report TYPED...   what such a run writes to standard error
 ///   shell             a shell session: `$ command` rows, each followed by what it writes to
 ///                     standard output and standard error, `thermocheck` being the program
-///                     under test
+///                     under test; both go to a pipe, so that a limit the session sets on its
+///                     files (`ulimit -f`) keeps nothing from the screen, and a line in which
+///                     the shell itself says that the file size limit ended a command (dash
+///                     and bash word it differently, an interactive bash says nothing) is not
+///                     shown
 struct DocumentExample {
   std::string document;  ///< the file name, e.g. "README.ru.md"
   int line = 0;          ///< the marker's line, counted from 1

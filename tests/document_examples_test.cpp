@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,17 +22,24 @@ namespace {
 
 constexpr std::string_view kSkippedRows = " ...";
 
-/// Every example of the documents the build names, comma-separated, from the source folder.
-std::vector<DocumentExample> every_example() {
-  std::vector<DocumentExample> examples;
+/// The paths of the documents the build names, comma-separated, in the source folder.
+std::vector<std::string> every_document() {
+  std::vector<std::string> paths;
   std::string_view documents = THERMOCHECK_DOCUMENTS;
   while (!documents.empty()) {
     const std::size_t end = std::min(documents.find(','), documents.size());
-    const std::string path =
-        std::string(THERMOCHECK_SOURCE_DIR) + "/" + std::string(documents.substr(0, end));
+    paths.push_back(std::string(THERMOCHECK_SOURCE_DIR) + "/" +
+                    std::string(documents.substr(0, end)));
+    documents.remove_prefix(std::min(end + 1, documents.size()));
+  }
+  return paths;
+}
+
+std::vector<DocumentExample> every_example() {
+  std::vector<DocumentExample> examples;
+  for (const std::string& path : every_document()) {
     const auto found = read_document_examples(path);
     examples.insert(examples.end(), found.begin(), found.end());
-    documents.remove_prefix(std::min(end + 1, documents.size()));
   }
   return examples;
 }
@@ -44,6 +55,25 @@ std::vector<std::string> rows_of(std::string_view text, std::string_view line_en
   // The empty row a run ends on is where the terminal's cursor waits; no document shows it.
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   return rows;
+}
+
+/// What a shell writes of its own when the file size limit ends a command: dash writes
+/// "File size limit exceeded", bash "sh: line 1: 1234 File size limit exceeded" and the
+/// command, an interactive bash nothing for a command in parentheses. No document shows it.
+bool is_shell_note_of_file_size_limit(std::string_view row) {
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): the tests run one at a time in this process
+  return row.find(strsignal(SIGXFSZ)) != std::string_view::npos;
+}
+
+std::string without_shell_notes(std::string_view text) {
+  std::string kept;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size() - 1);
+    const std::string_view row = text.substr(0, end + 1);
+    if (!is_shell_note_of_file_size_limit(row)) kept += row;
+    text.remove_prefix(row.size());
+  }
+  return kept;
 }
 
 std::string without_carriage_returns(std::string_view text) {
@@ -100,7 +130,7 @@ TEST_P(DocumentExampleTest, IsWhatTheProgramDoes) {
       }
     }
     const ShellRun run = run_shell(script);
-    EXPECT_EQ(shown, without_carriage_returns(run.output));
+    EXPECT_EQ(shown, without_shell_notes(without_carriage_returns(run.output)));
     EXPECT_EQ(run.end, ProcessEnd::exited(0)) << "the last command of the example failed";
     return;
   }
@@ -152,6 +182,27 @@ std::string example_name(const ::testing::TestParamInfo<DocumentExample>& info) 
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentExampleTest, ::testing::ValuesIn(every_example()),
                          example_name);
+
+// The documents write a release as `<version>`; a release number they do write, in a file
+// name or after the program's name or the word, is this release's, so that no guide names a
+// download that is not there.
+TEST(DocumentReleaseNumbers, AreTheProjectVersion) {
+  const std::regex release(
+      R"((thermocheck[-_ ]|version |верси(?:и|ю|я) )([0-9]+\.[0-9]+\.[0-9]+))");
+  for (const std::string& path : every_document()) {
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file) << "cannot open " << path;
+    int line_number = 0;
+    for (std::string line; std::getline(file, line);) {
+      ++line_number;
+      for (std::sregex_iterator found(line.begin(), line.end(), release), end; found != end;
+           ++found) {
+        EXPECT_EQ((*found)[2].str(), THERMOCHECK_PROJECT_VERSION)
+            << path << ":" << line_number << ": " << found->str();
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace thermocheck::end_to_end

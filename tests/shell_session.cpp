@@ -4,13 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "tests/program_command.h"
-#include "tests/scratch_file.h"
 
 namespace thermocheck::end_to_end {
 namespace {
@@ -41,7 +42,10 @@ class ScratchFolder {
 
 ShellRun run_shell(const std::string& script) {
   const ScratchFolder folder;
-  const ScratchFile output_file;
+  // A pipe, as a terminal is, not a file: a limit an example sets on the files it writes
+  // (`ulimit -f`) holds no line of what it shows.
+  std::array<int, 2> output_pipe{};
+  if (pipe(output_pipe.data()) != 0) throw std::runtime_error("pipe failed");
   const std::string program_folder =
       std::filesystem::absolute(program_path()).parent_path().string();
   // The C locale, so that no locale of the machine changes what a tool writes.
@@ -57,17 +61,27 @@ ShellRun run_shell(const std::string& script) {
   if (child == 0) {
     // Only async-signal-safe calls from here to exec.
     const int in = open("/dev/null", O_RDONLY);
-    const int out = open(output_file.path().c_str(), O_WRONLY);
-    if (in < 0 || out < 0 || chdir(folder.path().c_str()) != 0 || dup2(in, 0) < 0 ||
-        dup2(out, 1) < 0 || dup2(out, 2) < 0) {
+    if (in < 0 || chdir(folder.path().c_str()) != 0 || dup2(in, 0) < 0 ||
+        dup2(output_pipe[1], 1) < 0 || dup2(output_pipe[1], 2) < 0 || close(output_pipe[0]) != 0 ||
+        close(output_pipe[1]) != 0) {
       _exit(126);
     }
     execve(arguments[0], arguments.data(), environment.data());
     _exit(127);
   }
+  close(output_pipe[1]);
+  std::string output;
+  std::array<char, 4096> buffer{};
+  for (;;) {
+    const ssize_t got = read(output_pipe[0], buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    output.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  close(output_pipe[0]);
   int status = 0;
   if (waitpid(child, &status, 0) != child) throw std::runtime_error("waitpid failed");
-  return {output_file.contents(), ProcessEnd::from_wait_status(status)};
+  return {output, ProcessEnd::from_wait_status(status)};
 }
 
 }  // namespace thermocheck::end_to_end

@@ -14,7 +14,8 @@ struct ShellRun {
 };
 
 /// Runs `script` with /bin/sh in a fresh scratch folder, removed afterwards, with standard
-/// input empty and `thermocheck` found first on PATH as the program under test.
+/// input empty, standard output and standard error one pipe, and `thermocheck` found first on
+/// PATH as the program under test.
 ShellRun run_shell(const std::string& script);
 
 }  // namespace thermocheck::end_to_end
