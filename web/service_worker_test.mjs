@@ -32,6 +32,8 @@ const version = process.env.THERMOCHECK_VERSION ||
 const cmake = process.env.THERMOCHECK_CMAKE || 'cmake';
 const kWorker = 'sw.js';
 const kModule = 'thermocheck-page.js';
+// How long the page sees no worker installing before a try is taken to be over (ms).
+const kSteady = 1000;
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -78,38 +80,43 @@ const kProbe = `async () => {
     module: globalThis.thermocheckRelease ?? null,
     ready: performance.getEntriesByName('program ready').length > 0,
     controlled: Boolean(navigator.serviceWorker?.controller),
-    installing: Boolean(registration?.installing),
+    registered: Boolean(registration),
+    installing: Boolean(registration?.installing || registration?.waiting),
     caches: globalThis.caches ? (await caches.keys()).sort() : [],
   };
 }`;
 
+// A tab's `run(source)` runs the async function of that source text in the page and gives
+// its value, or {error}; a page that does not open (the network off, no worker) is probed as
+// it is.
 function puppeteerTab(page) {
   return {
-    // A page that does not open (the network off, no worker) is probed as it is.
     open: (url) => page.goto(url).catch(() => {}),
-    probe: () => page.evaluate(`(${kProbe})()`).catch((error) => ({error: String(error)})),
+    run: (source) => page.evaluate(`(${source})()`).catch((error) => ({error: String(error)})),
   };
 }
 
 function webDriverTab(session) {
   return {
     open: (url) => session.command('POST', '/url', {url}).catch(() => {}),
-    probe: () => session.command('POST', '/execute/async', {
+    run: (source) => session.command('POST', '/execute/async', {
       script: `const done = arguments[arguments.length - 1];
-               (${kProbe})().then(done, (error) => done({error: String(error)}));`,
+               (${source})().then(done, (error) => done({error: String(error)}));`,
       args: [],
     }).catch((error) => ({error: String(error)})),
   };
 }
 
+const withProbe = (tab) => ({...tab, probe: () => tab.run(kProbe)});
+
 async function launch() {
   if (engine === 'webkit') {
     const session = await launchWebKit();
-    return {tab: async () => webDriverTab(session), close: () => session.close()};
+    return {tab: async () => withProbe(webDriverTab(session)), close: () => session.close()};
   }
   const browser = engine === 'firefox' ? await launchFirefox() : await launchChromium();
   return {
-    tab: async () => puppeteerTab(await browser.browser.newPage()),
+    tab: async () => withProbe(puppeteerTab(await browser.browser.newPage())),
     close: () => browser.close(),
   };
 }
@@ -162,11 +169,17 @@ describe(`the service worker in ${engine}`, () => {
         const since = server.requests.length;
         await tab.open(server.url);
         await showsRelease(tab, 'A', `${visit}, the copy half done`);
-        // The new worker tried: it asked for the module, and is no longer installing.
-        await waitFor(() => tab.probe(), (state) => !state.installing &&
-                          server.requests.slice(since).some(({path}) => path === `/${kModule}`),
+        // The new worker tried: it asked for the module (the old one answers the page's own
+        // asks), and the page has seen no worker installing for a while (what the page sees of
+        // the registration comes late: an install may be under way unseen for some moments).
+        await waitFor(() => server.requests.slice(since), (asked) =>
+                          asked.some(({path}) => path === `/${kModule}`),
                       `${visit}: the new worker's try`);
-        const state = await tab.probe();
+        let steadySince = Date.now();
+        const state = await waitFor(() => tab.probe(), (state) => {
+          if (state.installing) steadySince = Date.now();
+          return Date.now() - steadySince >= kSteady;
+        }, `${visit}: the end of the new worker's try`);
         assert.ok(state.controlled, visit);
         assert.ok(storedRelease(state, 'A') && !storedRelease(state, 'B'),
                   `${visit}: ${state.caches}`);
@@ -189,6 +202,39 @@ describe(`the service worker in ${engine}`, () => {
     }
   });
 
+  it('stores nothing of a first visit to a release half copied, and the whole at a later one',
+     async () => {
+       // Release B's document and worker over release A's other files.
+       const served = join(work, 'first-visit-in-pieces');
+       copyFiles(releases.A, releases.A.files, served);
+       copyFiles(releases.B, ['index.html', kWorker], served);
+       const server = await serveSite(served);
+       try {
+         const tab = await browser.tab();
+         const moduleAsked = () =>
+           server.requests.filter(({path}) => path === `/${kModule}`).length;
+         await tab.open(server.url);
+         // The page's own ask for the module, and the worker's; a failed first install leaves
+         // no registration.
+         const state = await waitFor(() => tab.probe(), (state) => state.ready &&
+                                         moduleAsked() >= 2 &&
+                                         (!state.registered || state.controlled),
+                                     'the end of the worker\'s try');
+         assert.deepEqual(state.caches.filter((name) => name.startsWith('thermocheck-')), []);
+         assert.equal(state.controlled, false);
+
+         copyFiles(releases.B, releases.B.files, served);
+         await tab.open(server.url);
+         await waitFor(() => tab.probe(), (state) => state.controlled &&
+                           storedRelease(state, 'B'), 'release B stored');
+         await server.close();
+         await tab.open(server.url);
+         await showsRelease(tab, 'B', 'a visit with the network off');
+       } finally {
+         await server.close();
+       }
+     });
+
   it('keeps the offline copies of two folders of one origin apart', async () => {
     const served = join(work, 'served-in-folders');
     copyFiles(releases.A, [...releases.A.files, kWorker], join(served, 'a'));
@@ -196,11 +242,25 @@ describe(`the service worker in ${engine}`, () => {
     const server = await serveSite(served);
     try {
       const tab = await browser.tab();
-      for (const [folder, mark] of [['a', 'A'], ['b', 'B']]) {
+      // A cache of each folder from a release before the folders were in the names: each
+      // folder's worker drops its own only.
+      const kLegacy = 'thermocheck-1.4.0-00000000000';
+      await tab.open(`${server.url}a/${kModule}`);
+      assert.deepEqual(await tab.run(`async () => {
+        for (const folder of ['a', 'b']) {
+          const cache = await caches.open('${kLegacy}' + folder);
+          await cache.put(new Request('/' + folder + '/index.html'), new Response('the page'));
+        }
+        return null;
+      }`), null);
+      for (const [folder, mark, legacyLeft] of [['a', 'A', ['b']], ['b', 'B', []]]) {
         await tab.open(`${server.url}${folder}/`);
         await showsRelease(tab, mark, `${folder}/ online`);
-        await waitFor(() => tab.probe(), (state) => state.controlled && storedRelease(state, mark),
-                      `${folder}/ stored`);
+        const {caches} = await waitFor(() => tab.probe(), (state) =>
+                                           state.controlled && storedRelease(state, mark),
+                                       `${folder}/ stored`);
+        assert.deepEqual(caches.filter((name) => name.startsWith(kLegacy)),
+                         legacyLeft.map((left) => kLegacy + left), `${folder}/`);
       }
       await server.close();
       for (const [folder, mark] of [['a', 'A'], ['b', 'B']]) {
