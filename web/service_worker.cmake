@@ -2,8 +2,8 @@
 # folder whose FILES (names, ;-separated) it stores; VERSION. The worker holds each file's
 # SHA-256, which it checks the server's bytes against, and its cache's name carries the version
 # and a digest of the files, so that every change of the site is a new worker that stores them
-# anew. Anything else in the folder (left by an older build) is removed: the
-# folder holds exactly what is served.
+# anew. Anything else in the folder (left by an older build) is removed: the folder holds
+# exactly what is served.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(worker ${OUTPUT} NAME)
 file(GLOB present RELATIVE ${SITE} ${SITE}/*)
