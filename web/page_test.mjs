@@ -867,7 +867,7 @@ if (engine === 'chromium') {
               [];
           return {names: names.sort(), files: files.sort()};
         }), ({names}) => names.length === 2, 'the older cache dropped');
-        assert.match(stored.names[1], new RegExp(`^thermocheck-${version}-[0-9a-f]{12}$`));
+        assert.match(stored.names[1], new RegExp(`^thermocheck-${version}-[0-9a-f]{12} /$`));
         assert.equal(stored.names[0], 'notes');
         // The folder holds exactly the files served: those the worker stores, and itself.
         assert.deepEqual(readdirSync(site).sort(), [...stored.files, 'sw.js'].sort());
