@@ -6,7 +6,7 @@
 // over problems 1-200, 201-400 and the last 200 show whether a line costs more the longer the
 // transcript is.
 //
-//   node web/line_cost_benchmark.mjs [build-web/site] [problems, default 1000]
+//   node web/tests/line_cost_benchmark.mjs [build-web/site] [problems, default 1000]
 
 import {resolve} from 'node:path';
 

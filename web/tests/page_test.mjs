@@ -3,7 +3,7 @@
 // Chromium, whose DevTools protocol reaches further, also a phone's keyboard and screen, the
 // accessibility tree, axe-core, the saved transcript, installing and going offline.
 //
-//   node --test web/page_test.mjs                   (settings below, from the environment)
+//   node --test web/tests/page_test.mjs                (settings below, from the environment)
 //
 // THERMOCHECK_BROWSER   chromium (default), firefox or webkit (webkit needs a display)
 // THERMOCHECK_SITE      the site folder (default: build-web/site)
@@ -25,7 +25,7 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 import {launchChromium, launchFirefox, launchWebKit} from './browsers.mjs';
 import {serveSite} from './site_server.mjs';
 
-const sourceDir = dirname(dirname(fileURLToPath(import.meta.url)));
+const sourceDir = fileURLToPath(new URL('../..', import.meta.url));
 const engine = process.env.THERMOCHECK_BROWSER || 'chromium';
 const site = resolve(process.env.THERMOCHECK_SITE || join(sourceDir, 'build-web/site'));
 const version = process.env.THERMOCHECK_VERSION ||
