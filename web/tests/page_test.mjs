@@ -643,9 +643,8 @@ if (engine === 'chromium') {
                           loading.hidden && loading.closest('[aria-live], [role]') === null), true);
        });
 
-    /// From now on, each focus move, and any change of the field's name or description.
+    /// From now on, each focus move.
     const watchFocus = () => tab.page.evaluate(() => {
-      const field = document.getElementById('line');
       window.moves = [];
       document.addEventListener('focusin', ({target}) => window.moves.push(target.id));
     });
