@@ -789,12 +789,20 @@ if (engine === 'chromium') {
       assert.equal(await tab.page.$eval('#line', (field) => field.value), '3.36');
     });
 
-    it('has no axe-core violations, in light and in dark, from start to end', async () => {
+    it('has no axe-core violations in light, dark and forced colours, start to end', async () => {
       const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
                                'utf8');
-      for (const scheme of ['light', 'dark']) {
+      const kSchemes = [
+        ['light', {name: 'prefers-color-scheme', value: 'light'}],
+        ['dark', {name: 'prefers-color-scheme', value: 'dark'}],
+        ['forced colours', {name: 'forced-colors', value: 'active'}],
+      ];
+      for (const [scheme, feature] of kSchemes) {
         await openPage();
-        await tab.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+        // By the protocol itself: puppeteer's emulateMediaFeatures refuses forced-colors.
+        await cdp.send('Emulation.setEmulatedMedia', {features: [feature]});
+        const query = `(${feature.name}: ${feature.value})`;
+        assert.ok(await tab.page.evaluate((media) => matchMedia(media).matches, query), query);
         // Evaluated by the browser's own tools, past the page's script policy.
         await tab.page.evaluate(axe);
         const stages = [
