@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a blind student hears: the built page in Chromium and in Firefox under the Orca screen
-# reader on a Russian desktop, driven by real key presses (web/speech_test.py says what it
+# reader on a Russian desktop, driven by real key presses (web/tests/speech_test.py says what it
 # checks). The site folder may be given, for instance a copy with a fault planted in it.
 #
 #   bash .ci/speech_check.sh [SITE]          (default: build-web/site, after the web workflow)
@@ -30,7 +30,7 @@ localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8"
 # session an engine, Orca's debug log kept as build-web/speech-orca-BROWSER.txt.
 failed=0
 for browser in chromium firefox; do
-  /usr/bin/python3 web/speech_test.py --browser "$browser" --site "$site" \
+  /usr/bin/python3 web/tests/speech_test.py --browser "$browser" --site "$site" \
     --program "$program" --locales "$locales" --keep-log "build-web/speech-orca-$browser.txt" &
   child=$!
   wait "$child" || failed=1

@@ -17,7 +17,9 @@ export function parseModule(bytes) {
     }
   };
   const skipLeb = () => {
-    while (byte() & 0x80) {}
+    while (byte() & 0x80) {
+      // a byte with its high bit set is followed by another of the same number
+    }
   };
   const name = () => {
     const length = unsigned();

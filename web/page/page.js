@@ -44,13 +44,16 @@ if (document.activeElement === null || document.activeElement === document.body)
 }
 field.addEventListener('blur', () => field.removeAttribute('aria-labelledby'), {once: true});
 
+// Each tells the other: the catch-up is made first, so that it is there for the transcript's
+// first arrival; it quiets the transcript only at a key press or a `say`, once both are made.
+// eslint-disable-next-line no-use-before-define
+const catchUp = new CatchUp((quiet) => quiet ? transcript.beginQuiet() : transcript.endQuiet(),
+                            byId('catch-up'));
 const transcript =
     new Transcript(byId('opening'), byId('log'), (text) => {
       catchUp.arrived(text);
       followOutput();
     });
-const catchUp = new CatchUp((quiet) => quiet ? transcript.beginQuiet() : transcript.endQuiet(),
-                            byId('catch-up'));
 document.addEventListener('keydown', () => catchUp.keyPressed(), {capture: true});
 
 // New output keeps the field and the buttons in view, unless the reader has scrolled back:

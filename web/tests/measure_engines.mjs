@@ -6,7 +6,7 @@
 // marks it, as any engine can read), and the bytes the server had sent by then, headers
 // included.
 //
-//   node web/measure_engines.mjs [build-web/site] [loads, default 5]
+//   node web/tests/measure_engines.mjs [build-web/site] [loads, default 5]
 //   (WebKit's MiniBrowser needs a display: under xvfb-run)
 
 import {resolve} from 'node:path';

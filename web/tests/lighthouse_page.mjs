@@ -2,7 +2,7 @@
 // lighthouse through npx, and its scores vary a little from run to run). It runs the system's
 // Chromium (browsers.mjs finds it) and writes each report as JSON beside the site.
 //
-//   node web/lighthouse_page.mjs [build-web/site]
+//   node web/tests/lighthouse_page.mjs [build-web/site]
 
 import {spawn} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';

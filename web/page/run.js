@@ -10,7 +10,7 @@ const encoder = new TextEncoder();
 const asciiDecoder = new TextDecoder('ascii');
 
 /// `text` as the terminal keeps it: the characters that end within its limit.
-function capped(text) {
+export function capped(text) {
   let bytes = 0;
   let kept = '';
   for (const character of text) {
@@ -22,7 +22,7 @@ function capped(text) {
 }
 
 /// The echo of typed text: a control character as ^X, as a terminal shows it.
-function echoOf(text) {
+export function echoOf(text) {
   return text.replace(/[\x00-\x08\x0a-\x1f\x7f]/g, (character) =>
       '^' + String.fromCharCode(character.charCodeAt(0) ^ 0x40));
 }

@@ -4,7 +4,7 @@ screen reader, on a Russian desktop of its own (Xvfb, a session bus, the accessi
 speech-dispatcher with its silent output module), driven by real X key events from xdotool.
 What Orca sends to speech is read from its debug log, and every wait is on that log.
 
-  /usr/bin/python3 web/speech_test.py --browser chromium|firefox --site DIR \\
+  /usr/bin/python3 web/tests/speech_test.py --browser chromium|firefox --site DIR \\
       --program build-web/thermocheck.js --locales DIR [--keep-log FILE]
 
 --program is the command-line form of the same program: run on the plan under node, it gives

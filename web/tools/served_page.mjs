@@ -15,8 +15,8 @@ import {runInNewContext} from 'node:vm';
 
 import {build, transform} from 'esbuild';
 
-import {kStandardOutput} from './streams.js';
-import {linesOf} from './transcript.js';
+import {kStandardOutput} from '../page/streams.js';
+import {linesOf} from '../page/transcript.js';
 
 const [modulePath, pagePath, scriptPath, stylePath, outputPath] = process.argv.slice(2);
 

@@ -3,7 +3,7 @@
 // Chromium, whose DevTools protocol reaches further, also a phone's keyboard and screen, the
 // accessibility tree, axe-core, the saved transcript, installing and going offline.
 //
-//   node --test web/page_test.mjs                   (settings below, from the environment)
+//   node --test web/tests/page_test.mjs                (settings below, from the environment)
 //
 // THERMOCHECK_BROWSER   chromium (default), firefox or webkit (webkit needs a display)
 // THERMOCHECK_SITE      the site folder (default: build-web/site)
@@ -25,7 +25,7 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 import {launchChromium, launchFirefox, launchWebKit} from './browsers.mjs';
 import {serveSite} from './site_server.mjs';
 
-const sourceDir = dirname(dirname(fileURLToPath(import.meta.url)));
+const sourceDir = fileURLToPath(new URL('../..', import.meta.url));
 const engine = process.env.THERMOCHECK_BROWSER || 'chromium';
 const site = resolve(process.env.THERMOCHECK_SITE || join(sourceDir, 'build-web/site'));
 const version = process.env.THERMOCHECK_VERSION ||
@@ -643,9 +643,8 @@ if (engine === 'chromium') {
                           loading.hidden && loading.closest('[aria-live], [role]') === null), true);
        });
 
-    /// From now on, each focus move, and any change of the field's name or description.
+    /// From now on, each focus move.
     const watchFocus = () => tab.page.evaluate(() => {
-      const field = document.getElementById('line');
       window.moves = [];
       document.addEventListener('focusin', ({target}) => window.moves.push(target.id));
     });
@@ -790,12 +789,20 @@ if (engine === 'chromium') {
       assert.equal(await tab.page.$eval('#line', (field) => field.value), '3.36');
     });
 
-    it('has no axe-core violations, in light and in dark, from start to end', async () => {
+    it('has no axe-core violations in light, dark and forced colours, start to end', async () => {
       const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
                                'utf8');
-      for (const scheme of ['light', 'dark']) {
+      const kSchemes = [
+        ['light', {name: 'prefers-color-scheme', value: 'light'}],
+        ['dark', {name: 'prefers-color-scheme', value: 'dark'}],
+        ['forced colours', {name: 'forced-colors', value: 'active'}],
+      ];
+      for (const [scheme, feature] of kSchemes) {
         await openPage();
-        await tab.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+        // By the protocol itself: puppeteer's emulateMediaFeatures refuses forced-colors.
+        await cdp.send('Emulation.setEmulatedMedia', {features: [feature]});
+        const query = `(${feature.name}: ${feature.value})`;
+        assert.ok(await tab.page.evaluate((media) => matchMedia(media).matches, query), query);
         // Evaluated by the browser's own tools, past the page's script policy.
         await tab.page.evaluate(axe);
         const stages = [

@@ -3,7 +3,7 @@
 // shape out of it (the thermometer stays inside the central circle of 80 % that a maskable
 // icon keeps). Each pixel is the mean of 4 × 4 samples, so the edges are smooth.
 //
-//   node web/make_icons.mjs <folder> <size>...   writes icon-<size>.png for each size
+//   node web/tools/make_icons.mjs <folder> <size>...   writes icon-<size>.png for each size
 
 import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';

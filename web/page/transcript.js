@@ -44,9 +44,18 @@ export function linesOf(pieces, lineOpen) {
   return {lines, lineOpen};
 }
 
-/// What a screen reader says of lines: their text, blank ones left out.
-export function spokenText(lines) {
-  return lines.filter(({blank}) => !blank).map(({text}) => text.trim()).join(' ');
+/// The lines a later run's opening screen is said by after its title: the number prompt that
+/// the program then waits at, two records (kNumberPrompt and kNumberPromptStop in
+/// checker/messages.h).
+const kPromptLines = 2;
+
+/// What a screen reader says of an arrival of `lines`: their text, blank ones left out.
+/// `opensRun`: the first line is a later run's title, and its opening screen, said again, is
+/// that title and the prompt.
+export function spokenText(lines, opensRun) {
+  let said = lines.filter(({blank}) => !blank);
+  if (opensRun && said.length > 1 + kPromptLines) said = [said[0], ...said.slice(-kPromptLines)];
+  return said.map(({text}) => text.trim()).join(' ');
 }
 
 /// The title line of run number `run`.
@@ -214,10 +223,7 @@ export class Transcript {
     this.#lineOpen = lineOpen;
     render(lines, arrival);
     this.#append(arrival, lines.length);
-    // A later run's opening screen, said again, is its title and what the program waits for.
-    const said = lines.filter(({blank}) => !blank);
-    this.#onArrival(spokenText(title === null || said.length < 4 ?
-        said : [said[0], ...said.slice(-2)]));
+    this.#onArrival(spokenText(lines, title !== null));
   }
 
   /// The arrivals go into groups of a few dozen, so that the browser lays out a new one among

@@ -3,7 +3,7 @@
 // origin. Each release is a copy of the built site with a mark planted in its document and in
 // its program module, and its worker written as the build writes it (service_worker.cmake).
 //
-//   node --test web/service_worker_test.mjs        (settings below, from the environment)
+//   node --test web/tests/service_worker_test.mjs        (settings below, from the environment)
 //
 // THERMOCHECK_BROWSER   chromium (default), firefox or webkit (webkit needs a display)
 // THERMOCHECK_SITE      the built site folder (default: build-web/site)
@@ -23,7 +23,7 @@ import {fileURLToPath} from 'node:url';
 import {launchChromium, launchFirefox, launchWebKit} from './browsers.mjs';
 import {serveSite} from './site_server.mjs';
 
-const webDir = dirname(fileURLToPath(import.meta.url));
+const webDir = dirname(dirname(fileURLToPath(import.meta.url)));
 const sourceDir = dirname(webDir);
 const engine = process.env.THERMOCHECK_BROWSER || 'chromium';
 const site = resolve(process.env.THERMOCHECK_SITE || join(sourceDir, 'build-web/site'));
@@ -58,9 +58,9 @@ function makeRelease(work, mark) {
   appendFileSync(join(folder, kModule), `\nglobalThis.thermocheckRelease = '${mark}';\n`);
   const files = readdirSync(site).filter((name) => name !== kWorker);
   execFileSync(cmake, [
-    `-DSOURCE=${join(webDir, 'sw.js.in')}`, `-DOUTPUT=${join(folder, kWorker)}`,
+    `-DSOURCE=${join(webDir, 'page', 'sw.js.in')}`, `-DOUTPUT=${join(folder, kWorker)}`,
     `-DSITE=${folder}`, `-DFILES=${files.join(';')}`, `-DVERSION=${version}`,
-    '-P', join(webDir, 'service_worker.cmake'),
+    '-P', join(webDir, 'tools', 'service_worker.cmake'),
   ]);
   return {mark, folder, files};
 }

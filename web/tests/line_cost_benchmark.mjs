@@ -4,9 +4,9 @@
 // answer), each line sent as Enter sends it once the answer to the one before has arrived. A
 // problem's time runs from each Enter to its answer drawn, summed over its two lines; the medians
 // over problems 1-200, 201-400 and the last 200 show whether a line costs more the longer the
-// transcript is.
+// transcript is (fewer than 600 problems, as in a smoke run: three spans of a third each).
 //
-//   node web/line_cost_benchmark.mjs [build-web/site] [problems, default 1000]
+//   node web/tests/line_cost_benchmark.mjs [build-web/site] [problems, default 1000]
 
 import {resolve} from 'node:path';
 
@@ -15,7 +15,8 @@ import {serveSite} from './site_server.mjs';
 
 const site = resolve(process.argv[2] || 'build-web/site');
 const problems = Number(process.argv[3] || 1000);
-if (!(problems >= 400)) throw new Error('at least 400 problems, for three spans of 200');
+const span = Math.min(200, Math.floor(problems / 3));
+if (!(span >= 1)) throw new Error('at least 3 problems, for three spans');
 
 /// In the page: sends each line through the form, as Enter does, once the answer to the last
 /// one is in the log and drawn; resolves to each problem's time in ms.
@@ -70,7 +71,7 @@ try {
           {timeout: 30000});
       const times = await page.evaluate(answerProblems, problems);
       const elements = await page.evaluate(() => document.getElementsByTagName('*').length);
-      const spans = [[1, 200], [201, 400], [problems - 199, problems]].map(
+      const spans = [[1, span], [span + 1, 2 * span], [problems - span + 1, problems]].map(
           ([first, last]) => [`${first}-${last}`, median(times.slice(first - 1, last))]);
       const ratio = spans[2][1] / spans[0][1];
       console.log(`${engine}: median ms a problem (two lines) over problems ` +

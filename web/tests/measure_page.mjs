@@ -8,7 +8,7 @@
 // ready, waiting at its first read (until then a typed line waits for it). The bytes of a moment are those that had come by then: the document is drawn while
 // it still arrives, and the program's files are on their way meanwhile.
 //
-//   node web/measure_page.mjs [build-web/site] [loads, default 10]
+//   node web/tests/measure_page.mjs [build-web/site] [loads, default 10]
 
 import {readFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
