@@ -20,20 +20,36 @@ function thermocheckDiskCopy() {
 }
 
 Module['instantiateWasm'] = (imports, receiveInstance) => {
-  const instantiated = typeof location != 'object' || location.protocol == 'file:' ?
-      thermocheckDiskCopy().then((base64) => WebAssembly.instantiate(
-          Uint8Array.from(atob(base64), (character) => character.charCodeAt(0)), imports)) :
-      thermocheckStreamed(imports);
-  instantiated.then((result) => receiveInstance(result['instance']), abort);
+  thermocheckCompiled()
+      .then((compiled) => WebAssembly.instantiate(compiled, imports))
+      .then(receiveInstance, abort);
   return {};
 };
+
+/// The WebAssembly compiled once for the page and kept for each later run (the factory runs
+/// this file anew each run, so it is kept on the page's global object): a run started after a
+/// new release of the site took over would otherwise get that release's WebAssembly under this
+/// page's script, whose imports it does not share. A failure is not kept, so that the next run
+/// tries again.
+/** @return {!Promise<!WebAssembly.Module>} */
+function thermocheckCompiled() {
+  const kept = globalThis['thermocheckCompiled'];
+  if (kept) return kept;
+  const compiled = typeof location != 'object' || location.protocol == 'file:' ?
+      thermocheckDiskCopy().then((base64) => WebAssembly.compile(
+          Uint8Array.from(atob(base64), (character) => character.charCodeAt(0)))) :
+      thermocheckStreamed();
+  globalThis['thermocheckCompiled'] = compiled;
+  compiled.catch(() => delete globalThis['thermocheckCompiled']);
+  return compiled;
+}
 
 /// The WebAssembly compiled while it arrives, by the request that the page's early ask for it
 /// (a preload of no CORS mode, which a file would refuse) made already; without the WebAssembly
 /// type from the server it is compiled once it has all come.
-function thermocheckStreamed(imports) {
+function thermocheckStreamed() {
   const response = fetch(wasmBinaryFile, {mode: 'no-cors', credentials: 'include'});
-  return WebAssembly.instantiateStreaming(response, imports)
+  return WebAssembly.compileStreaming(response)
       .catch(() => response.then((whole) => whole.arrayBuffer())
-                       .then((bytes) => WebAssembly.instantiate(bytes, imports)));
+                 .then((bytes) => WebAssembly.compile(bytes)));
 }

@@ -32,6 +32,7 @@ const version = process.env.THERMOCHECK_VERSION ||
 const cmake = process.env.THERMOCHECK_CMAKE || 'cmake';
 const kWorker = 'sw.js';
 const kModule = 'thermocheck-page.js';
+const kWasm = 'thermocheck-page.wasm';
 // How long the page sees no worker installing before a try is taken to be over (ms).
 const kSteady = 1000;
 
@@ -51,11 +52,14 @@ async function waitFor(probe, accept, what, timeout = 15000) {
 
 /// A release named `mark`, in a folder of `work`: the built site, its document and module
 /// marked, and its worker written anew for these files as the build writes it.
-function makeRelease(work, mark) {
+function makeRelease(work, mark, {foreignWasm = false} = {}) {
   const folder = join(work, `release-${mark}`);
   cpSync(site, folder, {recursive: true});
   appendFileSync(join(folder, 'index.html'), `<!--release ${mark}-->\n`);
   appendFileSync(join(folder, kModule), `\nglobalThis.thermocheckRelease = '${mark}';\n`);
+  // WebAssembly that no other release's script can run (a section cut short), as another
+  // build's, whose imports are named otherwise, would be.
+  if (foreignWasm) appendFileSync(join(folder, kWasm), Uint8Array.of(0));
   const files = readdirSync(site).filter((name) => name !== kWorker);
   execFileSync(cmake, [
     `-DSOURCE=${join(webDir, 'page', 'sw.js.in')}`, `-DOUTPUT=${join(folder, kWorker)}`,
@@ -91,6 +95,7 @@ const kProbe = `async () => {
 // it is.
 function puppeteerTab(page) {
   return {
+    page,
     open: (url) => page.goto(url).catch(() => {}),
     run: (source) => page.evaluate(`(${source})()`).catch((error) => ({error: String(error)})),
   };
@@ -140,7 +145,8 @@ describe(`the service worker in ${engine}`, () => {
   let releases;
   before(async () => {
     work = mkdtempSync(join(tmpdir(), 'thermocheck-releases-'));
-    releases = {A: makeRelease(work, 'A'), B: makeRelease(work, 'B')};
+    releases = {A: makeRelease(work, 'A'), B: makeRelease(work, 'B'),
+                C: makeRelease(work, 'C', {foreignWasm: true})};
     assert.notEqual(releaseDigest(releases.A.folder), releaseDigest(releases.B.folder));
     browser = await launch();
   });
@@ -274,4 +280,47 @@ describe(`the service worker in ${engine}`, () => {
       await server.close();
     }
   });
+
+  // WebDriver drives one tab of WebKit here, and this needs two.
+  it('keeps a tab on the program of its own release when a new one takes over',
+     {skip: engine === 'webkit' && 'one tab under WebDriver'}, async () => {
+       const served = join(work, 'served-taken-over');
+       copyFiles(releases.A, [...releases.A.files, kWorker], served);
+       const server = await serveSite(served);
+       try {
+         const tab = await browser.tab();
+         await tab.open(server.url);
+         await showsRelease(tab, 'A', 'the tab of release A');
+         await waitFor(() => tab.probe(), (state) => state.controlled && storedRelease(state, 'A'),
+                       'release A stored and in control');
+
+         // Release C copied whole and found by another tab: its worker takes over the first.
+         copyFiles(releases.C, [...releases.C.files, kWorker], served);
+         const other = await browser.tab();
+         await other.open(server.url);
+         await waitFor(() => tab.probe(), (state) => storedRelease(state, 'C') &&
+                           !storedRelease(state, 'A'), 'release C in place of A');
+
+         // A new run in the first tab, brought to the front again: its program is still A's,
+         // and it runs.
+         await tab.page.bringToFront();
+         await tab.page.type('#line', '0');
+         await tab.page.keyboard.press('Enter');
+         await tab.page.waitForSelector('#restart:not([hidden])');
+         const ended = await tab.page.$eval('#transcript', (transcript) => transcript.textContent);
+         await tab.page.click('#restart');
+         await tab.page.waitForFunction((before) => {
+           const now = document.getElementById('transcript').textContent;
+           return now.length > before.length + 500 &&
+               document.getElementById('restart').hidden;
+         }, {timeout: 10000}, ended);
+         await tab.page.type('#line', '0');
+         await tab.page.keyboard.press('Enter');
+         await tab.page.waitForSelector('#restart:not([hidden])');
+         const state = await tab.page.$eval('#run-state', (notice) => notice.textContent);
+         assert.match(state, /Код завершения 0/, 'the second run of the first tab');
+       } finally {
+         await server.close();
+       }
+     });
 });
