@@ -6,7 +6,7 @@
 // after the form: the field answers Enter from the moment it shows, however long the program
 // takes to arrive, and a line entered meanwhile waits for it. (The form's method is "dialog" as
 // well, which never submits outside a dialog: no Enter ever leaves the page.)
-import {CatchUp} from './catch_up.js';
+import {CatchUp, kLatency, speakingTime} from './catch_up.js';
 import {Run} from './run.js';
 import {Transcript} from './transcript.js';
 
@@ -18,7 +18,10 @@ const interruptButton = byId('interrupt');
 const restartButton = byId('restart');
 const saveButton = byId('save');
 const runState = byId('run-state');
+const saveState = byId('save-state');
+const announcer = byId('catch-up');
 const loading = byId('loading');
+const hint = field.getAttribute('aria-describedby');
 
 /// Runs `then` in a task after the next frame has been drawn (at once in a tab out of view,
 /// which draws no frames). A screen reader is told of a focus move at the frame after it, so
@@ -43,15 +46,31 @@ if (document.activeElement === null || document.activeElement === document.body)
   field.focus({preventScroll: true});
 }
 field.addEventListener('blur', () => field.removeAttribute('aria-labelledby'), {once: true});
+// A fresh start takes the field without its hint (see restart); it has it again once it is left.
+field.addEventListener('blur', () => field.setAttribute('aria-describedby', hint));
 
 const transcript =
-    new Transcript(byId('opening'), byId('log'), (text) => {
-      catchUp.arrived(text);
+    new Transcript(byId('opening'), byId('log'), (text, announced) => {
+      catchUp.arrived(text, {told: !announced});
       followOutput();
     });
+
+/// The page's own announcer: one message at a time, gone once said, so that browse mode never
+/// meets it again.
+let clearAnnouncer = null;
+function announce(text) {
+  const message = document.createElement('p');
+  message.textContent = text;
+  announcer.replaceChildren(message);
+  clearTimeout(clearAnnouncer);
+  clearAnnouncer = setTimeout(() => announcer.replaceChildren(), 15000);
+}
 const catchUp = new CatchUp((quiet) => quiet ? transcript.beginQuiet() : transcript.endQuiet(),
-                            byId('catch-up'));
-document.addEventListener('keydown', () => catchUp.keyPressed(), {capture: true});
+                            announce);
+document.addEventListener('keydown', (event) => {
+  catchUp.keyPressed();
+  fieldBeforeKey(event);
+}, {capture: true});
 
 // New output keeps the field and the buttons in view, unless the reader has scrolled back:
 // whether the field was in view is known from the last frame drawn, and the page scrolls at
@@ -75,18 +94,14 @@ const kHowToRestart = 'Чтобы начать заново, нажмите Ente
 // would take for the same message again and drop.
 const kNotTaken = 'Ввод не принят.';
 
-/// The notice below the buttons: how the run ended, without saying again what the log
-/// has just said, and how to start again.
+/// How the run ended, without saying again what the log has just said: the notice below the
+/// buttons, with how to start again, and the saved transcript's last line of the run.
 function describe(ending) {
   if (ending.failed) return 'Программу не удалось запустить: ' + ending.failed;
-  if (ending.interrupted) {
-    return `Работа прервана, без сообщения об ошибке, как в терминале. ${kHowToRestart}`;
-  }
-  if (ending.report.trim() === '') {
-    return `Работа завершена. Код завершения ${ending.status}. ${kHowToRestart}`;
-  }
-  return 'Работа завершена сообщением об ошибке, оно в протоколе выше. ' +
-      `Код завершения ${ending.status}. ${kHowToRestart}`;
+  if (ending.interrupted) return 'Работа прервана (как в терминале, без сообщения об ошибке).';
+  if (ending.report.trim() === '') return `Работа завершена. Код завершения ${ending.status}.`;
+  return 'Работа завершена с ошибкой; сообщение о ней — в протоколе выше. ' +
+      `Код завершения ${ending.status}.`;
 }
 
 /// The service worker, which stores the site for a reload without a network: installed once
@@ -101,6 +116,7 @@ function installWorker() {
 
 let run = null;
 let focusAtRead = false;  // the field takes the focus back when the program next waits
+let focusLater = null;  // the timer of the field's return after an ending by a button
 
 /// The program starts once the document has loaded: the page is drawn and ready for typing
 /// first, and the module's work does not hold that back.
@@ -116,7 +132,41 @@ function whenLoaded(then) {
 /// never goes away.
 function focusField() {
   focusAtRead = false;
+  clearTimeout(focusLater);
+  focusLater = null;
   if (document.activeElement !== field) field.focus();
+}
+
+/// The buttons of a run under way, or of one that has ended; an ending button that has the
+/// focus stays until the focus leaves it (a screen reader that finds the object it is on gone
+/// moves on by itself).
+function showButtons(ended) {
+  restartButton.hidden = !ended;
+  for (const button of [endInputButton, interruptButton]) {
+    if (!ended || document.activeElement !== button) button.hidden = ended;
+  }
+}
+
+/// A key pressed while the field waits to take the focus back, or on «Сохранить протокол»
+/// just used, takes it back at once, so that the key goes to the field (a key's text goes where
+/// the focus is once its keydown is over).
+let fieldAfterSave = false;
+function fieldBeforeKey(event) {
+  if (event.key === 'Tab' || event.key === 'Shift' || event.ctrlKey || event.altKey ||
+      event.metaKey) {
+    return;
+  }
+  if (event.target === field) fieldAfterSave = false;
+  const onSave = fieldAfterSave && document.activeElement === saveButton;
+  if (focusLater === null && !onSave) return;
+  const endedHere = focusLater !== null && run.ended;
+  focusField();
+  if (endedHere) showButtons(true);
+  if (event.key === 'Enter') {
+    // As in the field: the line sent, or a fresh start after the end; never a second click.
+    event.preventDefault();
+    controls.requestSubmit();
+  }
 }
 
 function start(first) {
@@ -136,15 +186,29 @@ function start(first) {
     // The focus stays in the field, or comes back to it from the button that ended the run, so
     // that a key typed next is the field's and is answered: a screen reader on a button would
     // take it for a command of its own.
+    //
+    // Ended by a button, the report and the notice are heard first: the focus stays on the
+    // button until an ordinary speaking rate has said them (a screen reader stops what it says
+    // when the focus moves) or a key comes first, which then goes to the field; the buttons
+    // change with the focus.
     onEnd: (ending) => {
       if (run !== thisRun) return;
-      if (focusAtRead) focusField();
+      const notice = describe(ending);
+      transcript.endRun(notice);
+      const byButton = focusAtRead && document.activeElement !== field;
+      focusAtRead = false;
       afterNextFrame(() => {
-        restartButton.hidden = false;
-        endInputButton.hidden = true;
-        interruptButton.hidden = true;
+        if (run !== thisRun) return;
         loading.hidden = true;
-        runState.textContent = describe(ending);
+        runState.textContent = `${notice} ${kHowToRestart}`;
+        catchUp.arrived(runState.textContent, {told: true});
+        showButtons(true);
+        if (!byButton) return;
+        const report = ending.report ?? '';
+        focusLater = setTimeout(() => {
+          focusField();
+          showButtons(true);
+        }, kLatency + speakingTime(report + runState.textContent));
       });
     },
     openingShown: first,
@@ -164,20 +228,26 @@ function start(first) {
 
 /// A fresh start, after the end: the earlier runs stay above, the focus in the field.
 let restarting = false;
+//
+// What a screen reader says of it is the new run's title and the program's prompt: the field,
+// when it takes the focus from «Начать заново», says its label without its hint, which the
+// student has heard.
 function restart() {
   if (restarting || !run.ended) return;
   restarting = true;
   field.removeAttribute('aria-labelledby');
+  if (document.activeElement !== field) field.removeAttribute('aria-describedby');
   field.value = '';
   endInputButton.hidden = false;
   interruptButton.hidden = false;
   focusField();
+  catchUp.forget();
   transcript.startRun();
   start(false);
   // The button goes a frame later: a screen reader that finds the object it is on gone
   // moves on by itself, silently, and would not say the field then.
   afterNextFrame(() => {
-    restartButton.hidden = true;
+    if (!run.ended) restartButton.hidden = true;
     restarting = false;
   });
 }
@@ -192,6 +262,9 @@ function takeLine() {
 /// A key after the end: not taken, and the student hears why and how to start again.
 const sayNotTaken = () => catchUp.say(`${kNotTaken} ${runState.textContent}`);
 
+/// Where the saved transcript went, and its name.
+const savedAs = (name) => `Протокол сохранён в папку загрузок браузера, файл ${name}.`;
+
 // After the end, Enter in the field starts anew (nothing is lost: the run stays in the
 // transcript); any other typing is not taken, and the student hears why.
 controls.addEventListener('submit', (event) => {
@@ -199,6 +272,7 @@ controls.addEventListener('submit', (event) => {
   if (run.ended) {
     restart();
   } else {
+    catchUp.lineSent();
     run.enter(takeLine());
   }
 });
@@ -257,6 +331,12 @@ saveButton.addEventListener('click', () => {
   link.download = `thermocheck-${stamp.slice(0, 3).join('-')}-${stamp.slice(3).join('')}.txt`;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  // The dialogue goes on in the field (Firefox's downloads panel, which takes the focus, gives
+  // it back there when it closes); the student hears where the file went, once.
+  fieldAfterSave = true;
+  saveState.textContent = savedAs(link.download);
+  focusField();
+  afterNextFrame(() => catchUp.say(saveState.textContent));
 });
 
 start(true);

@@ -41,9 +41,12 @@ const kReport = 'run-time error';
 const kAnswerPrompt = ' Введите ответ задачи\n';
 const kRight = ' Ответ правильный\n';
 const kHint = 'Номер задачи или ответ, затем Enter. Ctrl-D в пустом поле — конец ввода, Ctrl-C — ' +
-    'прервать.';
+    'прерывание.';
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+// The longest an ending's report and notice take to say, after which the field has the focus.
+const kSaidEnding = 15000;
+const kNotTaken = 'Ввод не принят.';
 
 /// Polls `probe` (async) until `accept` takes its value; fails with the last value.
 async function waitFor(probe, accept, what, timeout = 10000) {
@@ -66,7 +69,9 @@ function pageState() {
   const arrivals = all.slice(Math.max(0, all.findLastIndex(
       (arrival) => arrival.classList.contains('run-start')))).map(
       (arrival) => [...arrival.childNodes].filter((node) => !node.classList?.contains(
-          'run-title')).map((node) => node.textContent).join(''));
+          'run-title')).map((node) => node.localName !== 'details' ? node.textContent :
+          [...node.childNodes].filter((line) => line.localName !== 'summary').map(
+              (line) => line.textContent).join('')).join(''));
   return {
     transcript: arrivals.join(''),
     arrivals,
@@ -229,7 +234,7 @@ async function nodeFormScreen(acts, arrivals) {
 // node form's, and `shows` what the case is about. The notice below the buttons says how the run
 // ended and never repeats the report, which the log has just given.
 const kEndedByReport =
-    /^Работа завершена сообщением об ошибке, оно в протоколе выше\. Код завершения 1\.$/;
+    /^Работа завершена с ошибкой; сообщение о ней — в протоколе выше\. Код завершения 1\.$/;
 const kDialogues = [
   {
     name: 'answers typed at a keyboard are judged, and 0 stops the program',
@@ -318,8 +323,11 @@ describe(`the page in ${engine}`, () => {
            assert.equal(restarted.ended, false);
          }
          for (const {act} of dialogue.acts) await act(tab);
-         const state = await waitFor(() => tab.state(), (state) => state.ended,
-                                     `the end of «${dialogue.name}»`);
+         // Ended by a button, the focus comes back to the field once the report and the notice
+         // have been said.
+         const state = await waitFor(() => tab.state(), (state) => state.ended &&
+                                         state.focused === 'line', `the end of «${dialogue.name}»`,
+                                     kSaidEnding);
          assert.equal(state.transcript, await nodeFormScreen(dialogue.acts, state.arrivals),
                       dialogue.name);
          assert.match(state.transcript.slice(opening.length), dialogue.shows, dialogue.name);
@@ -677,7 +685,8 @@ if (engine === 'chromium') {
         }
         await watchFocus();
         await ending.act();
-        const ended = await waitFor(() => tab.state(), (state) => state.ended, 'the end');
+        const ended = await waitFor(() => tab.state(), (state) => state.ended &&
+                                        state.focused === 'line', 'the end', kSaidEnding);
         // A frame on, when the buttons have gone.
         await tab.page.evaluate(() => new Promise((done) => requestAnimationFrame(
             () => requestAnimationFrame(() => setTimeout(done)))));
@@ -687,7 +696,7 @@ if (engine === 'chromium') {
         // Typed after the end, the keys are not taken, and the student hears why once the
         // typing stops.
         await tab.type('3.36');
-        const told = await waitFor(() => tab.state(), ({catchUp}) => catchUp !== '',
+        const told = await waitFor(() => tab.state(), ({catchUp}) => catchUp.includes(kNotTaken),
                                    'the notice after a key');
         // (With what the keys cut off of the run's last arrival, if they came that soon.)
         assert.ok(told.catchUp.endsWith(`Ввод не принят. ${told.runState}`), ending.name);
@@ -733,7 +742,8 @@ if (engine === 'chromium') {
       await sleep(1200);
       await line('3.36').act(tab);
       await answered('3.36\n', kRight);
-      await sleep(1500);
+      // (Long enough to hear the verdict to its last word at an ordinary rate.)
+      await sleep(3000);
       assert.equal((await tab.state()).catchUp, '');
       // Three lines at 25 ms a key: all three answers, said again in one message; in the log,
       // the second and third where the log is not live.
@@ -820,27 +830,60 @@ if (engine === 'chromium') {
       }
     });
 
-    it('saves the transcript as shown, as UTF-8 text', async () => {
+    it('saves the transcript as UTF-8 text, each run titled and its ending said; the dialogue ' +
+       'goes on in the field', async () => {
       await openPage();
       const folder = mkdtempSync(join(tmpdir(), 'thermocheck-download-'));
+      const files = () => readdirSync(folder).filter((name) => name.endsWith('.txt'));
       try {
         await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
         await line('15').act(tab);
         await line('3.37').act(tab);
         await line('1.5').act(tab);
-        const {transcript} = await waitFor(() => tab.state(), (state) => state.ended, 'the end');
-        assert.match(transcript, /3\.37\n[^]*F6101/);
+        const {transcript: first} = await waitFor(() => tab.state(), (state) => state.ended,
+                                                  'the end');
+        assert.match(first, /3\.37\n[^]*F6101/);
         // The report is the one English text of the Russian log.
         assert.deepEqual(await tab.page.$$eval('#transcript [lang]', (spans) => spans.map(
                              (span) => [span.lang, span.textContent])),
                          [['en', '\nrun-time error F6101: READ(CON)\n- invalid INTEGER\n']]);
         assert.equal(await tab.page.$eval('#transcript', (log) => log.lang), 'ru');
+        // A second run interrupted mid-line, then a third under way, saved in its middle.
+        await tab.enter();
+        await opened(tab);
+        await line('15').act(tab);
+        await answered('15\n', kAnswerPrompt);
+        await tab.type('3.3');
+        await tab.control('c');
+        await waitFor(() => tab.state(), (state) => state.ended, 'the interrupt');
+        await tab.enter();
+        const {transcript: opening} = await opened(tab);
+        await line('15').act(tab);
+        await answered('15\n', kAnswerPrompt);
         await tab.click('save');
-        const [name] = await waitFor(() => readdirSync(folder), (names) =>
-                                         names.length === 1 && names[0].endsWith('.txt'),
-                                     'the saved file');
+        const [name] = await waitFor(files, (names) => names.length === 1, 'the saved file');
         assert.match(name, /^thermocheck-\d{4}-\d\d-\d\d-\d{4}\.txt$/);
-        assert.equal(readFileSync(join(folder, name), 'utf8'), transcript);
+        const reported = 'Работа завершена с ошибкой; сообщение о ней — в протоколе выше. ' +
+            'Код завершения 1.\n';
+        const interrupted = 'Работа прервана (как в терминале, без сообщения об ошибке).\n';
+        const third = (await tab.state()).transcript;
+        const file = readFileSync(join(folder, name), 'utf8');
+        const runs = file.split(/^(?=Запуск \d\n)/m);
+        assert.deepEqual(runs.map((run) => run.split('\n')[0]), ['Запуск 1', 'Запуск 2', 'Запуск 3']);
+        assert.equal(runs[0], `Запуск 1\n${first}${reported}`);
+        assert.ok(runs[1].endsWith(`\n3.3^C\n${interrupted}`), runs[1]);
+        assert.equal(runs[2], `Запуск 3\n${third}`);
+        assert.ok(file.endsWith('\n'));
+        // The notice says where the file went and its name; the focus is in the field, where the
+        // next line goes to the program, and Enter there never saves again.
+        const notice = await tab.page.$eval('#save-state', (element) => element.textContent);
+        assert.equal(notice, `Протокол сохранён в папку загрузок браузера, файл ${name}.`);
+        await waitFor(() => tab.state(), ({catchUp}) => catchUp.endsWith(notice), 'the notice said');
+        assert.equal((await tab.state()).focused, 'line');
+        await line('3.36').act(tab);
+        await answered('3.36\n', kRight);
+        await sleep(500);
+        assert.equal(files().length, 1);
       } finally {
         rmSync(folder, {recursive: true, force: true});
       }
