@@ -790,6 +790,131 @@ if (engine === 'chromium') {
                    'задачи или 0 для завершения работы с программой');
     });
 
+    it('says again a verdict typed over before its last word, never what it has said again',
+       async () => {
+         await openPage();
+         await line('15').act(tab);
+         await answered('15\n', kAnswerPrompt);
+         await sleep(1200);
+         // Typed on 1.5 s after «21.707 Ответ неправильный» came, before its last word at 175
+         // words a minute: said again once the typing stops, its verdict early.
+         await line('21.707').act(tab);
+         await answered('21.707\n', ' Ответ неправильный\n');
+         await sleep(1500);
+         await line('15').act(tab);
+         const {catchUp} = await waitFor(() => tab.state(), ({catchUp}) => catchUp !== '',
+                                         'the verdict said again', 5000);
+         assert.match(catchUp, /^21\.707 Ответ неправильный Введите номер задачи или 0 для (?:\S+ )*15 Введите ответ задачи$/);
+         assert.ok(catchUp.indexOf('Ответ') < 40);
+         // Cut off in its turn at once, it is not said again.
+         await tab.type('3.36');
+         await tab.enter();
+         await answered('3.36\n', kRight);
+         await sleep(3000);
+         assert.equal((await tab.state()).catchUp, catchUp);
+       });
+
+    it('says a fresh start as its title and prompt, under a heading, its opening screen folded',
+       async () => {
+         await openPage();
+         await line('abc').act(tab);
+         await waitFor(() => tab.state(), (state) => state.ended, 'the end');
+         await sleep(1200);
+         await tab.enter();
+         await opened(tab);
+         const {catchUp} = await waitFor(() => tab.state(), ({catchUp}) =>
+                                             catchUp.startsWith('Запуск 2'), 'the title said');
+         assert.equal(catchUp, 'Запуск 2 Введите номер задачи или 0 для завершения работы с ' +
+                      'программой');
+         assert.ok(catchUp.length <= 150);
+         // In browse mode: the heading, the fold, and the program's prompt, the run's first
+         // dialogue line; none of it in a live region.
+         const start = await tab.page.$eval('#log .run-start', (arrival) => ({
+           live: arrival.closest('[aria-live]').getAttribute('aria-live'),
+           children: [...arrival.children].slice(0, 3).map((child) => [child.localName,
+                                                                        child.textContent]),
+           folded: arrival.querySelector('details').open,
+         }));
+         assert.equal(start.live, 'off');
+         assert.deepEqual(start.children.map(([name]) => name), ['h3', 'details', 'span']);
+         assert.equal(start.children[0][1], 'Запуск 2\n');
+         assert.match(start.children[1][1], /^Заставка программы, как в запуске 1/);
+         assert.equal(start.children[2][1], ' Введите номер задачи\n');
+         assert.equal(start.folded, false);
+         // The first run's title is a heading too.
+         assert.deepEqual(await tab.page.$$eval('h3', (headings) => headings.map(
+                              (heading) => heading.textContent)), ['Запуск 1\n', 'Запуск 2\n']);
+       });
+
+    it('says an ending\'s report and notice before the field takes the focus; a key then goes ' +
+       'to the field and loses nothing', async () => {
+      for (const press of [false, true]) {
+        await openPage();
+        await watchFocus();
+        await tab.click('end-input');
+        const ended = await waitFor(() => tab.state(), (state) => state.ended &&
+                                        state.catchUp !== '', 'the notice said');
+        assert.equal(ended.focused, 'end-input');
+        assert.match(ended.arrivals.at(-1), /end of file encountered/);
+        assert.equal(ended.catchUp, ended.runState);
+        if (press) {
+          await tab.page.keyboard.type('7');
+          const told = await waitFor(() => tab.state(), ({catchUp}) =>
+                                         catchUp.includes(kNotTaken), 'the report said again');
+          assert.match(told.catchUp, /^run-time error F6501: READ\(CON\) - end of file encountered /);
+          assert.equal(told.focused, 'line');
+        } else {
+          await waitFor(() => tab.state(), ({focused}) => focused === 'line', 'the field',
+                        kSaidEnding);
+        }
+        assert.deepEqual(await moves(), ['end-input', 'line']);
+        assert.equal(await tab.page.$eval('#end-input', (button) => button.hidden), true);
+        await tab.page.close();
+      }
+    });
+
+    it('starts a run whose buttons show at an Enter within a frame of the end', async () => {
+      await openPage();
+      // Enter as the run's report is shown, before the next frame is drawn.
+      await tab.page.evaluate(() => {
+        new MutationObserver((records, observer) => {
+          if (!document.getElementById('log').textContent.includes('run-time error')) return;
+          observer.disconnect();
+          // A task on: the run has ended, and the frame that shows its ending is still to come.
+          setTimeout(() => {
+            window.beforeFrame = document.getElementById('restart').hidden;
+            document.getElementById('controls').requestSubmit();
+          });
+        }).observe(document.getElementById('log'), {childList: true, subtree: true});
+      });
+      await line('abc').act(tab);
+      await waitFor(() => tab.state(), ({runs}) => runs === 2, 'the second run');
+      assert.equal(await tab.page.evaluate(() => window.beforeFrame), true);
+      await tab.settled();
+      await sleep(100);
+      assert.deepEqual(await tab.page.$$eval('.buttons button', (buttons) => buttons.map(
+                           (button) => [button.id, button.hidden])),
+                       [['end-input', false], ['interrupt', false], ['restart', true],
+                        ['save', false]]);
+    });
+
+    it('shows the focused bottom control whole, its focus ring too, at 400 % zoom', async () => {
+      // A 1280 × 800 window at 400 %.
+      await openPage({width: 320, height: 200, deviceScaleFactor: 4});
+      for (let tabs = 0; tabs < 3; ++tabs) await tab.page.keyboard.press('Tab');
+      assert.equal((await tab.state()).focused, 'save');
+      await tab.settled();
+      const box = await tab.page.$eval('#save', (button) => {
+        const {top, bottom, left, right} = button.getBoundingClientRect();
+        const ring = parseFloat(getComputedStyle(button).outlineWidth) +
+            parseFloat(getComputedStyle(button).outlineOffset);
+        return {top: top - ring, bottom: bottom + ring, left: left - ring, right: right + ring,
+                height: innerHeight, width: innerWidth};
+      });
+      assert.ok(box.top >= 0 && box.bottom <= box.height && box.left >= 0 &&
+                box.right <= box.width, JSON.stringify(box));
+    });
+
     it('copies at Ctrl-C with text selected, and goes on', async () => {
       await openPage();
       await tab.type('3.36');
