@@ -80,6 +80,9 @@ new IntersectionObserver(([entry]) => {
   following = entry.isIntersecting;
 }, {rootMargin: '0px 0px 16px 0px'}).observe(controls);
 let scrollPending = false;
+// A control that takes the focus is brought whole into view, its focus ring too (its scroll
+// margin): a browser leaves one it finds partly in view where it is, cut by the window's edge.
+controls.addEventListener('focusin', ({target}) => target.scrollIntoView({block: 'nearest'}));
 function followOutput() {
   if (!following || scrollPending) return;
   scrollPending = true;

@@ -901,9 +901,19 @@ if (engine === 'chromium') {
     it('shows the focused bottom control whole, its focus ring too, at 400 % zoom', async () => {
       // A 1280 × 800 window at 400 %.
       await openPage({width: 320, height: 200, deviceScaleFactor: 4});
-      for (let tabs = 0; tabs < 3; ++tabs) await tab.page.keyboard.press('Tab');
-      assert.equal((await tab.state()).focused, 'save');
+      const tabs = async (count) => {
+        for (let press = 0; press < count; ++press) await tab.page.keyboard.press('Tab');
+        await tab.settled();
+      };
+      // To the button, back to the field as a save takes it back, a line answered, and to
+      // the button again.
+      await tabs(3);
+      await tab.page.focus('#line');
+      await line('15').act(tab);
+      await answered('15\n', kAnswerPrompt);
       await tab.settled();
+      await tabs(3);
+      assert.equal((await tab.state()).focused, 'save');
       const box = await tab.page.$eval('#save', (button) => {
         const {top, bottom, left, right} = button.getBoundingClientRect();
         const ring = parseFloat(getComputedStyle(button).outlineWidth) +
