@@ -96,10 +96,9 @@ export class SavedText {
     for (const {text} of lines) this.#text += text;
   }
 
-  /// A later run begins: its title opens a line of its own.
+  /// A later run begins, after the ending of the one before (endRun), which closed its line.
   startRun() {
     ++this.#runs;
-    this.#text = withLine(this.#text, '');
   }
 
   endRun(notice) {
