@@ -155,6 +155,12 @@ function showButtons(ended) {
 /// the focus is once its keydown is over).
 let fieldAfterSave = false;
 function fieldBeforeKey(event) {
+  if (event.key === 'Tab' && focusLater !== null) {
+    // The student moves on by themselves: the field does not take the focus back.
+    clearTimeout(focusLater);
+    focusLater = null;
+    afterNextFrame(() => showButtons(run.ended));
+  }
   if (event.key === 'Tab' || event.key === 'Shift' || event.ctrlKey || event.altKey ||
       event.metaKey) {
     return;
@@ -229,12 +235,11 @@ function start(first) {
   });
 }
 
-/// A fresh start, after the end: the earlier runs stay above, the focus in the field.
+/// A fresh start, after the end: the earlier runs stay above, the focus in the field. What a
+/// screen reader says of it is the new run's title and the program's prompt: the field, when it
+/// takes the focus from «Начать заново», says its label without its hint, which the student has
+/// heard.
 let restarting = false;
-//
-// What a screen reader says of it is the new run's title and the program's prompt: the field,
-// when it takes the focus from «Начать заново», says its label without its hint, which the
-// student has heard.
 function restart() {
   if (restarting || !run.ended) return;
   restarting = true;
