@@ -6,7 +6,7 @@
 // after the form: the field answers Enter from the moment it shows, however long the program
 // takes to arrive, and a line entered meanwhile waits for it. (The form's method is "dialog" as
 // well, which never submits outside a dialog: no Enter ever leaves the page.)
-import {CatchUp, kLatency, speakingTime} from './catch_up.js';
+import {CatchUp} from './catch_up.js';
 import {Run} from './run.js';
 import {Transcript} from './transcript.js';
 
@@ -19,6 +19,7 @@ const restartButton = byId('restart');
 const saveButton = byId('save');
 const runState = byId('run-state');
 const saveState = byId('save-state');
+const endingSaid = byId('ending-said');
 const announcer = byId('catch-up');
 const loading = byId('loading');
 const hint = field.getAttribute('aria-describedby');
@@ -45,12 +46,22 @@ function afterNextFrame(then) {
 if (document.activeElement === null || document.activeElement === document.body) {
   field.focus({preventScroll: true});
 }
-field.addEventListener('blur', () => field.removeAttribute('aria-labelledby'), {once: true});
-// A fresh start takes the field without its hint (see restart); it has it again once it is left.
-field.addEventListener('blur', () => field.setAttribute('aria-describedby', hint));
+// An ending by a button or a fresh start takes the field with a name or without the hint of its
+// own (see onEnd and restart); once it is left, it has them again.
+// (The hint comes back a frame later: put back at the blur itself, Firefox tells a screen reader
+// of it as the field's next focus, which then says it twice.)
+field.addEventListener('blur', () => {
+  field.removeAttribute('aria-labelledby');
+  if (!field.hasAttribute('aria-describedby')) {
+    afterNextFrame(() => {
+      if (document.activeElement !== field) field.setAttribute('aria-describedby', hint);
+    });
+  }
+});
 
 const transcript =
     new Transcript(byId('opening'), byId('log'), (text, announced) => {
+      endingArrivals?.push(text);
       catchUp.arrived(text, {told: !announced});
       followOutput();
     });
@@ -119,7 +130,6 @@ function installWorker() {
 
 let run = null;
 let focusAtRead = false;  // the field takes the focus back when the program next waits
-let focusLater = null;  // the timer of the field's return after an ending by a button
 
 /// The program starts once the document has loaded: the page is drawn and ready for typing
 /// first, and the module's work does not hold that back.
@@ -135,42 +145,23 @@ function whenLoaded(then) {
 /// never goes away.
 function focusField() {
   focusAtRead = false;
-  clearTimeout(focusLater);
-  focusLater = null;
   if (document.activeElement !== field) field.focus();
 }
 
-/// The buttons of a run under way, or of one that has ended; an ending button that has the
-/// focus stays until the focus leaves it (a screen reader that finds the object it is on gone
-/// moves on by itself).
-function showButtons(ended) {
-  restartButton.hidden = !ended;
-  for (const button of [endInputButton, interruptButton]) {
-    if (!ended || document.activeElement !== button) button.hidden = ended;
-  }
-}
-
-/// A key pressed while the field waits to take the focus back, or on «Сохранить протокол»
-/// just used, takes it back at once, so that the key goes to the field (a key's text goes where
-/// the focus is once its keydown is over).
+/// A key pressed on «Сохранить протокол» just used (where Firefox gives the focus back when its
+/// downloads panel closes) takes the field back at once, so that the key goes to the field (a
+/// key's text goes where the focus is once its keydown is over).
 let fieldAfterSave = false;
+// What an ending button brought, said with the notice (see onEnd); null when none was pressed.
+let endingArrivals = null;
 function fieldBeforeKey(event) {
-  if (event.key === 'Tab' && focusLater !== null) {
-    // The student moves on by themselves: the field does not take the focus back.
-    clearTimeout(focusLater);
-    focusLater = null;
-    afterNextFrame(() => showButtons(run.ended));
-  }
   if (event.key === 'Tab' || event.key === 'Shift' || event.ctrlKey || event.altKey ||
       event.metaKey) {
     return;
   }
   if (event.target === field) fieldAfterSave = false;
-  const onSave = fieldAfterSave && document.activeElement === saveButton;
-  if (focusLater === null && !onSave) return;
-  const endedHere = focusLater !== null && run.ended;
+  if (!fieldAfterSave || document.activeElement !== saveButton) return;
   focusField();
-  if (endedHere) showButtons(true);
   if (event.key === 'Enter') {
     // As in the field: the line sent, or a fresh start after the end; never a second click.
     event.preventDefault();
@@ -196,28 +187,36 @@ function start(first) {
     // that a key typed next is the field's and is answered: a screen reader on a button would
     // take it for a command of its own.
     //
-    // Ended by a button, the report and the notice are heard first: the focus stays on the
-    // button until an ordinary speaking rate has said them (a screen reader stops what it says
-    // when the focus moves) or a key comes first, which then goes to the field; the buttons
-    // change with the focus.
+    // Ended by a button, the report and the notice are heard first, as the field's name, with
+    // the focus move: a screen reader says a focus change whole and first, where it would cut
+    // a live message short to say the field. The run's last arrival went where the log is not
+    // live (see the buttons), and a key that cuts the name short has the report said again.
     onEnd: (ending) => {
       if (run !== thisRun) return;
       const notice = describe(ending);
+      const said = `${notice} ${kHowToRestart}`;
       transcript.endRun(notice);
-      const byButton = focusAtRead && document.activeElement !== field;
+      transcript.endQuiet();
+      const brought = endingArrivals ?? [];
+      endingArrivals = null;
+      if (focusAtRead && document.activeElement !== field) {
+        endingSaid.textContent = [...brought, said].join(' ');
+        field.setAttribute('aria-labelledby', 'ending-said line-label');
+        field.removeAttribute('aria-describedby');
+        catchUp.arrived(said);
+        focusField();
+      } else {
+        // (A button that took no focus: what it brought is said by the page.)
+        catchUp.arrived([...brought, said].join(' '), {told: true});
+      }
       focusAtRead = false;
       afterNextFrame(() => {
         if (run !== thisRun) return;
+        restartButton.hidden = false;
+        endInputButton.hidden = true;
+        interruptButton.hidden = true;
         loading.hidden = true;
-        runState.textContent = `${notice} ${kHowToRestart}`;
-        catchUp.arrived(runState.textContent, {told: true});
-        showButtons(true);
-        if (!byButton) return;
-        const report = ending.report ?? '';
-        focusLater = setTimeout(() => {
-          focusField();
-          showButtons(true);
-        }, kLatency + speakingTime(report + runState.textContent));
+        runState.textContent = said;
       });
     },
     openingShown: first,
@@ -319,12 +318,19 @@ field.addEventListener('keydown', (event) => {
 
 // The ending buttons leave the focus where they are until the program has answered: then it
 // goes back to the field, once, whether the program waits for more or the run has ended.
+// What they end with goes where the log is not live: the field's name says it (see onEnd).
 endInputButton.addEventListener('click', () => {
+  if (run.ended) return;
   focusAtRead = true;
+  endingArrivals = [];
+  transcript.beginQuiet();
   run.endInput(takeLine());
 });
 interruptButton.addEventListener('click', () => {
+  if (run.ended) return;
   focusAtRead = true;
+  endingArrivals = [];
+  transcript.beginQuiet();
   run.interrupt(takeLine());
 });
 restartButton.addEventListener('click', restart);

@@ -846,30 +846,44 @@ if (engine === 'chromium') {
                               (heading) => heading.textContent)), ['Запуск 1\n', 'Запуск 2\n']);
        });
 
-    it('says an ending\'s report and notice before the field takes the focus; a key then goes ' +
-       'to the field and loses nothing', async () => {
-      for (const press of [false, true]) {
-        await openPage();
-        await watchFocus();
-        await tab.click('end-input');
-        const ended = await waitFor(() => tab.state(), (state) => state.ended &&
-                                        state.catchUp !== '', 'the notice said');
-        assert.equal(ended.focused, 'end-input');
-        assert.match(ended.arrivals.at(-1), /end of file encountered/);
-        assert.equal(ended.catchUp, ended.runState);
-        if (press) {
-          await tab.page.keyboard.type('7');
-          const told = await waitFor(() => tab.state(), ({catchUp}) =>
-                                         catchUp.includes(kNotTaken), 'the report said again');
-          assert.match(told.catchUp, /^run-time error F6501: READ\(CON\) - end of file encountered /);
-          assert.equal(told.focused, 'line');
-        } else {
-          await waitFor(() => tab.state(), ({focused}) => focused === 'line', 'the field',
-                        kSaidEnding);
+    it('says an ending\'s report and notice first, with the field, once; a key then loses ' +
+       'nothing', async () => {
+      const kEndingButtons = [
+        {id: 'end-input', before: [], said: /^run-time error F6501: READ\(CON\) - end of file encountered Работа завершена с ошибкой; [^]* Чтобы начать заново, нажмите Enter\. Строка ввода$/},
+        {id: 'interrupt', before: ['15'], said: /^\^C Работа прервана \(как в терминале, без сообщения об ошибке\)\. Чтобы начать заново, нажмите Enter\. Строка ввода$/},
+      ];
+      for (const {id, before, said} of kEndingButtons) {
+        for (const press of [false, true]) {
+          await openPage();
+          for (const text of before) {
+            await line(text).act(tab);
+            await answered(`${text}\n`, kAnswerPrompt);
+          }
+          await sleep(1200);
+          await watchFocus();
+          await tab.click(id);
+          const ended = await waitFor(() => tab.state(), (state) => state.ended, 'the end');
+          assert.equal(ended.focused, 'line');
+          assert.deepEqual(await moves(), [id, 'line']);
+          // The field says the report and the notice before its label, and the log does not.
+          const field = await fieldSaid();
+          assert.match(field.name, said);
+          assert.equal(field.description, '');
+          assert.equal(await tab.page.$eval('#log', (log) => log.lastElementChild
+              .lastElementChild.closest('[aria-live]').getAttribute('aria-live')), 'off');
+          if (press) {
+            await tab.page.keyboard.type('7');
+            const told = await waitFor(() => tab.state(), ({catchUp}) =>
+                                           catchUp.includes(kNotTaken), 'the report said again');
+            assert.match(told.catchUp, id === 'end-input' ?
+                /^run-time error F6501: READ\(CON\) - end of file encountered Работа завершена/ :
+                /^\^C Работа прервана/);
+          } else {
+            await sleep(2000);
+            assert.equal((await tab.state()).catchUp, '');
+          }
+          await tab.page.close();
         }
-        assert.deepEqual(await moves(), ['end-input', 'line']);
-        assert.equal(await tab.page.$eval('#end-input', (button) => button.hidden), true);
-        await tab.page.close();
       }
     });
 
