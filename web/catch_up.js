@@ -11,7 +11,8 @@
 // ms, all that waited is said in order as one message of the page's announcer, and the log is
 // live again. That message is never itself said again: each arrival is heard at most twice, and
 // no message is longer than the arrivals it stands for. A prompt the student had begun to hear
-// and then answered with a line is not said again either.
+// and then answered with a line is not said again either; what they had begun to hear comes
+// after what they never heard, in the program's order each (the log on screen keeps it all).
 //
 // Nothing here touches the document: the page gives the functions that make the log quiet and
 // that say a message, and the clock and timers may be given too (the tests' own).
@@ -136,7 +137,10 @@ export class CatchUp {
 
   #sayWaiting() {
     this.#timer = null;
-    const text = this.#waiting.map((entry) => entry.text).join(' ');
+    // What the student has not heard at all first, in order, then what they cut off: so the
+    // verdict that their last line brought comes early, however much they typed over before.
+    const text = [...this.#waiting.filter(({begun}) => !begun),
+                  ...this.#waiting.filter(({begun}) => begun)].map((entry) => entry.text).join(' ');
     this.#waiting = [];
     this.#isQuiet = false;
     this.#quiet(false);

@@ -186,13 +186,23 @@ describe('a session at the student\'s own pace', () => {
     });
   }
 
-  it('12 problems at 1-2 s: every verdict typed over is said again, at a message\'s start', () => {
+  it('12 problems at 1-2 s: every verdict typed over is said again, early in a message', () => {
     const {said, verdicts} = session(12, (i) => 1000 + (i * 389) % 1000);
     for (const verdict of verdicts.slice(0, -1)) {
-      const again = said.find(({text}) => text.startsWith(verdict));
-      assert.ok(again, `«${verdict}» said again at the start of a message`);
+      const again = said.find(({text}) => text.includes(verdict));
+      assert.ok(again && again.text.indexOf(verdict) < 40, `«${verdict}» said again early`);
     }
   });
+
+  it('20 problems at 0.5-0.9 s: the newest verdict within 40 characters of a message\'s start',
+     () => {
+       const {said, verdicts} = session(20, (i) => 500 + (i * 137) % 400);
+       for (const {text} of said) {
+         const newest = verdicts.filter((verdict) => text.includes(verdict)).at(-1);
+         const at = text.indexOf(newest);
+         assert.ok(at >= 0 && text.indexOf('Ответ', at) < 40, text);
+       }
+     });
 
   it('a message cut off in its turn is not said again', () => {
     const {said, at} = harness();

@@ -48,15 +48,17 @@ if (document.activeElement === null || document.activeElement === document.body)
 }
 // An ending by a button or a fresh start takes the field with a name or without the hint of its
 // own (see onEnd and restart); once it is left, it has them again.
-// (The hint comes back a frame later: put back at the blur itself, Firefox tells a screen reader
-// of it as the field's next focus, which then says it twice.)
+// (The hint comes back as the field next takes the focus, so that a screen reader meets it with
+// the focus move: put back at the blur, the browsers tell of it as a change at the next focus,
+// and the hint is said twice.)
+let hintBack = false;
 field.addEventListener('blur', () => {
   field.removeAttribute('aria-labelledby');
-  if (!field.hasAttribute('aria-describedby')) {
-    afterNextFrame(() => {
-      if (document.activeElement !== field) field.setAttribute('aria-describedby', hint);
-    });
-  }
+  hintBack = !field.hasAttribute('aria-describedby');
+});
+field.addEventListener('focus', () => {
+  if (hintBack) field.setAttribute('aria-describedby', hint);
+  hintBack = false;
 });
 
 const transcript =

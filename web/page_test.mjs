@@ -766,9 +766,10 @@ if (engine === 'chromium') {
       // whose cost a line does not grow with the session.
       await sleep(1200);
       await tab.page.keyboard.type('0.5\n' + '15\n3.36\n'.repeat(25), {delay: 2});
-      await waitFor(() => tab.state(), ({catchUp}) => catchUp.endsWith(
-          '3.36 Ответ правильный Введите номер задачи или 0 для завершения работы с программой'),
-                    'the long stretch said again');
+      // (What was never heard first: the stretch, then the verdict it cut off.)
+      await waitFor(() => tab.state(), ({catchUp}) => catchUp.split(
+          '3.36 Ответ правильный Введите номер задачи или 0 для завершения работы с программой')
+          .length === 26, 'the long stretch said again');
       const groups = await tab.page.$$eval('#log > *', (groups) => groups.map(
           (group) => [group.getAttribute('aria-live'), group.childElementCount]));
       assert.ok(groups.every(([, size]) => size <= 40), JSON.stringify(groups));
@@ -804,7 +805,8 @@ if (engine === 'chromium') {
          await line('15').act(tab);
          const {catchUp} = await waitFor(() => tab.state(), ({catchUp}) => catchUp !== '',
                                          'the verdict said again', 5000);
-         assert.match(catchUp, /^21\.707 Ответ неправильный Введите номер задачи или 0 для (?:\S+ )*15 Введите ответ задачи$/);
+         // (What was never heard first, then what was cut off.)
+         assert.match(catchUp, /^15 Введите ответ задачи 21\.707 Ответ неправильный Введите номер задачи или 0 для (?:\S+ )*программой$/);
          assert.ok(catchUp.indexOf('Ответ') < 40);
          // Cut off in its turn at once, it is not said again.
          await tab.type('3.36');
