@@ -22,7 +22,6 @@ const saveState = byId('save-state');
 const endingSaid = byId('ending-said');
 const announcer = byId('catch-up');
 const loading = byId('loading');
-const hint = field.getAttribute('aria-describedby');
 
 /// Runs `then` in a task after the next frame has been drawn (at once in a tab out of view,
 /// which draws no frames). A screen reader is told of a focus move at the frame after it, so
@@ -46,20 +45,10 @@ function afterNextFrame(then) {
 if (document.activeElement === null || document.activeElement === document.body) {
   field.focus({preventScroll: true});
 }
-// An ending by a button or a fresh start takes the field with a name or without the hint of its
-// own (see onEnd and restart); once it is left, it has them again.
-// (The hint comes back as the field next takes the focus, so that a screen reader meets it with
-// the focus move: put back at the blur, the browsers tell of it as a change at the next focus,
-// and the hint is said twice.)
-let hintBack = false;
-field.addEventListener('blur', () => {
-  field.removeAttribute('aria-labelledby');
-  hintBack = !field.hasAttribute('aria-describedby');
-});
-field.addEventListener('focus', () => {
-  if (hintBack) field.setAttribute('aria-describedby', hint);
-  hintBack = false;
-});
+// An ending by a button gives the field a name of its own (see onEnd); once the field is left,
+// it has its label again. (Its hint never changes: a description changed, even while the field
+// is not focused, is said again by a screen reader when the field next takes the focus.)
+field.addEventListener('blur', () => field.removeAttribute('aria-labelledby'));
 
 const transcript =
     new Transcript(byId('opening'), byId('log'), (text, announced) => {
@@ -204,7 +193,6 @@ function start(first) {
       if (focusAtRead && document.activeElement !== field) {
         endingSaid.textContent = [...brought, said].join(' ');
         field.setAttribute('aria-labelledby', 'ending-said line-label');
-        field.removeAttribute('aria-describedby');
         catchUp.arrived(said);
         focusField();
       } else {
@@ -237,15 +225,13 @@ function start(first) {
 }
 
 /// A fresh start, after the end: the earlier runs stay above, the focus in the field. What a
-/// screen reader says of it is the new run's title and the program's prompt: the field, when it
-/// takes the focus from «Начать заново», says its label without its hint, which the student has
-/// heard.
+/// screen reader says of it is the new run's title and the program's prompt (after the field,
+/// when it takes the focus from «Начать заново»).
 let restarting = false;
 function restart() {
   if (restarting || !run.ended) return;
   restarting = true;
   field.removeAttribute('aria-labelledby');
-  if (document.activeElement !== field) field.removeAttribute('aria-describedby');
   field.value = '';
   endInputButton.hidden = false;
   interruptButton.hidden = false;

@@ -870,7 +870,7 @@ if (engine === 'chromium') {
           // The field says the report and the notice before its label, and the log does not.
           const field = await fieldSaid();
           assert.match(field.name, said);
-          assert.equal(field.description, '');
+          assert.equal(field.description, kHint);
           assert.equal(await tab.page.$eval('#log', (log) => log.lastElementChild
               .lastElementChild.closest('[aria-live]').getAttribute('aria-live')), 'off');
           if (press) {
