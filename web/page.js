@@ -187,21 +187,25 @@ function start(first) {
       const notice = describe(ending);
       const said = `${notice} ${kHowToRestart}`;
       transcript.endRun(notice);
-      transcript.endQuiet();
-      const brought = endingArrivals ?? [];
+      const brought = endingArrivals;
       endingArrivals = null;
-      if (focusAtRead && document.activeElement !== field) {
+      // Said by the page a frame after the log's last lines, so that it comes after them.
+      let tell = said;
+      if (brought !== null) transcript.endQuiet();
+      if (brought !== null && focusAtRead && document.activeElement !== field) {
         endingSaid.textContent = [...brought, said].join(' ');
         field.setAttribute('aria-labelledby', 'ending-said line-label');
         catchUp.arrived(said);
         focusField();
-      } else {
+        tell = null;
+      } else if (brought !== null) {
         // (A button that took no focus: what it brought is said by the page.)
-        catchUp.arrived([...brought, said].join(' '), {told: true});
+        tell = [...brought, said].join(' ');
       }
       focusAtRead = false;
       afterNextFrame(() => {
         if (run !== thisRun) return;
+        if (tell !== null) catchUp.arrived(tell, {told: true});
         restartButton.hidden = false;
         endInputButton.hidden = true;
         interruptButton.hidden = true;
