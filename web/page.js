@@ -98,6 +98,9 @@ const kHowToRestart = 'Чтобы начать заново, нажмите Ente
 // Said when a key comes after the end; not the notice word for word, which a screen reader
 // would take for the same message again and drop.
 const kNotTaken = 'Ввод не принят.';
+// How long after the log's last lines the ending's notice is said, so that it comes after them.
+const kNoticeAfter = 600;
+let noticeTimer = null;  // until then; a key not taken says the notice itself
 
 /// How the run ended, without saying again what the log has just said: the notice below the
 /// buttons, with how to start again, and the saved transcript's last line of the run.
@@ -189,7 +192,7 @@ function start(first) {
       transcript.endRun(notice);
       const brought = endingArrivals;
       endingArrivals = null;
-      // Said by the page a frame after the log's last lines, so that it comes after them.
+      // Said by the page after the log's last lines (kNoticeAfter).
       let tell = said;
       if (brought !== null) transcript.endQuiet();
       if (brought !== null && focusAtRead && document.activeElement !== field) {
@@ -205,7 +208,11 @@ function start(first) {
       focusAtRead = false;
       afterNextFrame(() => {
         if (run !== thisRun) return;
-        if (tell !== null) catchUp.arrived(tell, {told: true});
+        // (Firefox tells a screen reader of a long log's addition a few hundred ms late.)
+        if (tell !== null) {
+          noticeTimer = setTimeout(() => run === thisRun && catchUp.arrived(tell, {told: true}),
+                                   kNoticeAfter);
+        }
         restartButton.hidden = false;
         endInputButton.hidden = true;
         interruptButton.hidden = true;
@@ -259,7 +266,10 @@ function takeLine() {
 }
 
 /// A key after the end: not taken, and the student hears why and how to start again.
-const sayNotTaken = () => catchUp.say(`${kNotTaken} ${runState.textContent}`);
+const sayNotTaken = () => {
+  clearTimeout(noticeTimer);
+  catchUp.say(`${kNotTaken} ${runState.textContent}`);
+};
 
 /// Where the saved transcript went, and its name.
 const savedAs = (name) => `Протокол сохранён в папку загрузок браузера, файл ${name}.`;
