@@ -1,86 +1,217 @@
-// What typing ahead cut off, said again once the typing stops: CatchUp on node's fake timers,
-// with timings of its own given through its options, so that each case shows them taken.
-//   node --test web/page/catch_up_test.mjs   (or npm test in web/)
+// The catch-up's decisions on a clock of the test's own: what a key cuts off, what is said once
+// the typing stops, and that nothing said grows or comes round again, at any pace.
+//
+//   node --test web/page/catch_up_test.mjs
 
 import assert from 'node:assert/strict';
-import {beforeEach, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {CatchUp} from './catch_up.js';
+import {CatchUp, kCharactersPerSecond, kLatency, mustHearLength, speakingTime} from './catch_up.js';
 
-const kOptions = {cutWithin: 100, quietFor: 50, keptFor: 1000};
-
-/// Plays `steps` ([ms, action, text]: at that time from the start, 'arrive', 'key' or 'say')
-/// and then lets the timers run out; returns what happened, each event as 'ms what'.
-function play(t, steps) {
+/// A catch-up on a fake clock: `at(ms, act)` runs act at that time, firing due timers first.
+function harness(options = {}) {
   let now = 0;
-  t.mock.timers.enable({apis: ['setTimeout']});
-  t.mock.method(performance, 'now', () => now);
-  const events = [];
-  const announcer = {
-    replaceChildren: (...messages) => events.push(
-        `${now} ${messages.length === 0 ? 'cleared' : `said «${messages[0].textContent}»`}`),
-  };
-  const catchUp = new CatchUp((quiet) => events.push(`${now} ${quiet ? 'quiet' : 'live'}`),
-                              announcer, kOptions);
+  let timers = [];
+  const said = [];
+  const quiet = [];
+  const catchUp = new CatchUp((on) => quiet.push(on), (text) => said.push({text, at: now}), {
+    now: () => now,
+    setTimer: (run, ms) => {
+      const timer = {run, due: now + ms};
+      timers.push(timer);
+      return timer;
+    },
+    clearTimer: (timer) => {
+      timers = timers.filter((each) => each !== timer);
+    },
+    ...options,
+  });
   const advance = (to) => {
-    // One timer at a time, so that `now` is each timer's own moment when it runs.
-    while (now < to) {
-      ++now;
-      t.mock.timers.tick(1);
+    for (;;) {
+      const due = timers.filter((timer) => timer.due <= to).sort((a, b) => a.due - b.due)[0];
+      if (due === undefined) break;
+      timers = timers.filter((timer) => timer !== due);
+      now = due.due;
+      due.run();
     }
+    now = to;
   };
-  for (const [at, action, text] of steps) {
-    advance(at);
-    if (action === 'arrive') catchUp.arrived(text);
-    if (action === 'key') catchUp.keyPressed();
-    if (action === 'say') catchUp.say(text);
-  }
-  advance(now + kOptions.quietFor + kOptions.keptFor + 1);
-  return events;
+  return {
+    catchUp,
+    said,
+    quiet,
+    at(ms, act = () => {}) {
+      advance(ms);
+      act(catchUp);
+    },
+  };
 }
 
-describe('what a key press cut off', () => {
-  beforeEach(() => {
-    // The message is a paragraph of the page's announcer: its text is all that is read of it.
-    globalThis.document = {createElement: () => ({textContent: ''})};
+const kPrompt = '15 Введите ответ задачи';
+const verdictOf = (answer, right) =>
+  `${answer} Ответ ${right ? 'правильный' : 'неправильный'} Введите номер задачи ` +
+  'или 0 для завершения работы с программой';
+
+describe('the speaking rate', () => {
+  it('says the program\'s words at 175 a minute, a digit as a word', () => {
+    // 17 words of the program's Russian, 119 characters with their blanks: 175 a minute.
+    const words = 'Ответ правильный Ответ неправильный Введите номер задачи ' +
+        'или 0 для завершения работы с программой Введите ответ задачи ';
+    assert.equal(words.length, 119);
+    const perWord = speakingTime(words.replace(/\d/g, 'x')) / 17;
+    assert.ok(Math.abs(perWord - 60000 / 175) < 10, `${perWord} ms a word`);
+    assert.equal(kCharactersPerSecond, 20);
+    // «21.707»: five digits, five words more than its characters alone.
+    assert.ok(speakingTime('21.707') > 5 * 60000 / 175);
   });
 
-  const kCases = [
-    {name: 'an arrival heard out, the key after it: nothing more',
-     steps: [[0, 'arrive', 'a'], [100, 'key']], events: []},
-    {name: 'an arrival cut off: the log quiet, the arrival said once the typing stops',
-     steps: [[0, 'arrive', 'a'], [99, 'key']],
-     events: ['99 quiet', '149 live', '149 said «a»', '1149 cleared']},
-    {name: 'each key within the quiet time puts the message off',
-     steps: [[0, 'arrive', 'a'], [10, 'key'], [59, 'key'], [108, 'key']],
-     events: ['10 quiet', '158 live', '158 said «a»', '1158 cleared']},
-    {name: 'what comes while the log is quiet is said after it, in order, in one message',
-     steps: [[0, 'arrive', 'a'], [1, 'arrive', 'b'], [2, 'key'], [20, 'arrive', 'c'],
-             [30, 'arrive', 'd']],
-     events: ['2 quiet', '52 live', '52 said «a b c d»', '1052 cleared']},
-    {name: 'an arrival cut off, after one heard out: only the one cut off',
-     steps: [[0, 'arrive', 'a'], [150, 'arrive', 'b'], [200, 'key']],
-     events: ['200 quiet', '250 live', '250 said «b»', '1250 cleared']},
-    {name: 'the message cut off in its turn is said again, told apart from itself',
-     steps: [[0, 'arrive', 'a'], [1, 'key'], [60, 'key']],
-     events: ['1 quiet', '51 live', '51 said «a»', '60 quiet', '110 live', '110 said «a\u2060»',
-              '1110 cleared']},
-    {name: 'the same text later, as a new message: told apart from the one before',
-     steps: [[0, 'arrive', 'a'], [1, 'key'], [2000, 'arrive', 'a'], [2001, 'key']],
-     events: ['1 quiet', '51 live', '51 said «a»', '1051 cleared', '2001 quiet', '2051 live',
-              '2051 said «a\u2060»', '3051 cleared']},
-    {name: 'an empty arrival is nothing to say',
-     steps: [[0, 'arrive', ''], [1, 'key']], events: []},
-    {name: "the page's own message, once, after what waited before it",
-     steps: [[0, 'arrive', 'a'], [1, 'key'], [2, 'say', 'end'], [3, 'say', 'end']],
-     events: ['1 quiet', '2 quiet', '3 quiet', '53 live', '53 said «a end»', '1053 cleared']},
-    {name: "what a key cut off goes before the page's message that waited already",
-     steps: [[0, 'arrive', 'a'], [10, 'say', 'end'], [20, 'key']],
-     events: ['10 quiet', '20 quiet', '70 live', '70 said «a end»', '1070 cleared']},
-    {name: "the page's message alone, when nothing is typed",
-     steps: [[0, 'say', 'end']], events: ['0 quiet', '50 live', '50 said «end»', '1050 cleared']},
+  const kMustHear = [
+    ['a verdict, to its last word', verdictOf('21.707', false), '21.707 Ответ неправильный'],
+    ['the last of two verdicts', `${verdictOf('3.36', true)} 15 Введите ответ задачи ` +
+        '9 Ответ неправильный', 'whole'],
+    ['a prompt: nothing', kPrompt, ''],
+    ['a report: all of it', 'abc run-time error F6101: READ(CON) - invalid INTEGER', 'whole'],
+    ['the program\'s last words: all', '0 Stop - Program terminated.', 'whole'],
   ];
-  for (const {name, steps, events} of kCases) {
-    it(name, (t) => assert.deepEqual(play(t, steps), events));
+  for (const [name, text, part] of kMustHear) {
+    it(name, () => {
+      assert.equal(mustHearLength(text), part === 'whole' ? text.length : part.length);
+    });
   }
+});
+
+describe('what a key cuts off', () => {
+  // Each case: an arrival, then a key `after` ms; whether it is said again once the typing stops.
+  const verdict = verdictOf('21.707', false);
+  const verdictTime = kLatency + speakingTime('21.707 Ответ неправильный');
+  const kCases = [
+    {name: 'a verdict typed over before its last word', text: verdict, after: 1800, again: true},
+    {name: 'a verdict typed over just before its last word', text: verdict,
+     after: verdictTime - 10, again: true},
+    {name: 'a verdict heard to its last word', text: verdict, after: verdictTime + 10,
+     again: false},
+    {name: 'a prompt typed over at once', text: kPrompt, after: 300, again: true},
+    {name: 'a prompt typed over after a second', text: kPrompt, after: 1100, again: false},
+  ];
+  for (const {name, text, after, again} of kCases) {
+    it(name, () => {
+      const {said, at} = harness();
+      at(0, (catchUp) => catchUp.arrived(text));
+      at(after, (catchUp) => catchUp.keyPressed());
+      at(after + 5000);
+      assert.deepEqual(said.map(({text}) => text), again ? [text] : []);
+    });
+  }
+
+  it('says a page\'s own message now, and again if a key cuts it at once', () => {
+    const {said, at} = harness();
+    at(0, (catchUp) => catchUp.arrived('Запуск 2 Введите номер задачи', {told: true}));
+    assert.deepEqual(said, [{text: 'Запуск 2 Введите номер задачи', at: 0}]);
+    at(200, (catchUp) => catchUp.keyPressed());
+    at(5000);
+    assert.equal(said.length, 2);
+  });
+
+  it('drops a prompt the student had begun to hear and answered, keeps one never heard', () => {
+    const {said, at} = harness();
+    at(0, (catchUp) => catchUp.arrived('15 Введите ответ на первый вопрос задачи'));
+    at(600, (catchUp) => catchUp.keyPressed());  // typing the answer
+    at(900, (catchUp) => {
+      catchUp.keyPressed();
+      catchUp.lineSent();
+      catchUp.arrived(verdictOf('3.36', true));  // quiet: it waits
+      catchUp.arrived('7 Введите ответ на первый вопрос задачи');
+    });
+    at(900 + 5000);
+    assert.deepEqual(said.map(({text}) => text),
+                     [`${verdictOf('3.36', true)} 7 Введите ответ на первый вопрос задачи`]);
+  });
+});
+
+describe('a session at the student\'s own pace', () => {
+  /// A session of `problems`, each a problem number and an answer, the key after each arrival
+  /// `pause(i)` ms after it; returns what the announcer said and the verdicts.
+  function session(problems, pause) {
+    const {said, at} = harness();
+    const verdicts = [];
+    const arrivals = [];
+    let now = 0;
+    let step = 0;
+    const type = (line, answer) => {
+      now += pause(step++);
+      // The keys of the line, 80 ms apart, then Enter.
+      for (let key = 0; key <= line.length; ++key) at(now + key * 80, (c) => c.keyPressed());
+      now += line.length * 80;
+      at(now, (c) => {
+        c.lineSent();
+        c.arrived(answer);
+        arrivals.push(answer);
+      });
+    };
+    for (let problem = 0; problem < problems; ++problem) {
+      type('15', kPrompt);
+      // Answers as a student gives them, five digits («21.707»).
+      const verdict = verdictOf(`${20 + problem}.707`, problem % 3 === 0);
+      verdicts.push(verdict);
+      type(`${20 + problem}.707`, verdict);
+    }
+    at(now + 10000);
+    return {said, verdicts, arrivals};
+  }
+
+  const kPaces = [
+    {name: '20 problems at 0.5-0.9 s', problems: 20, pause: (i) => 500 + (i * 137) % 400},
+    {name: '12 problems at 1-2 s', problems: 12, pause: (i) => 1000 + (i * 389) % 1000},
+    {name: '40 problems typed ahead at 25 ms', problems: 40, pause: () => 25},
+  ];
+  for (const {name, problems, pause} of kPaces) {
+    it(`${name}: nothing grows, nothing said more than twice`, () => {
+      const {said, verdicts, arrivals} = session(problems, pause);
+      // Each verdict said again at most once, and no message longer than all the arrivals.
+      for (const verdict of verdicts) {
+        const times = said.filter(({text}) => text.includes(verdict)).length;
+        assert.ok(times <= 1, `«${verdict}» said again ${times} times`);
+      }
+      const longest = Math.max(0, ...said.map(({text}) => text.length));
+      const all = arrivals.join(' ').length;
+      assert.ok(longest <= all, `${longest} characters`);
+      // Said again, the verdict comes within 40 characters of the message's start or of its
+      // answer's echo.
+      for (const {text} of said) {
+        for (const verdict of verdicts.filter((each) => text.includes(each))) {
+          const echo = text.indexOf(verdict);
+          assert.ok(echo < 40 || text.indexOf('Ответ', echo) - echo < 40, text);
+        }
+      }
+    });
+  }
+
+  it('12 problems at 1-2 s: every verdict typed over is said again, early in a message', () => {
+    const {said, verdicts} = session(12, (i) => 1000 + (i * 389) % 1000);
+    for (const verdict of verdicts.slice(0, -1)) {
+      const again = said.find(({text}) => text.includes(verdict));
+      assert.ok(again && again.text.indexOf(verdict) < 40, `«${verdict}» said again early`);
+    }
+  });
+
+  it('20 problems at 0.5-0.9 s: the newest verdict within 40 characters of a message\'s start',
+     () => {
+       const {said, verdicts} = session(20, (i) => 500 + (i * 137) % 400);
+       for (const {text} of said) {
+         const newest = verdicts.filter((verdict) => text.includes(verdict)).at(-1);
+         const at = text.indexOf(newest);
+         assert.ok(at >= 0 && text.indexOf('Ответ', at) < 40, text);
+       }
+     });
+
+  it('a message cut off in its turn is not said again', () => {
+    const {said, at} = harness();
+    at(0, (c) => c.arrived(verdictOf('9', false)));
+    at(500, (c) => c.keyPressed());
+    at(1300);  // the message, 700 ms after the key
+    assert.equal(said.length, 1);
+    at(1350, (c) => c.keyPressed());
+    at(10000);
+    assert.equal(said.length, 1);
+  });
 });

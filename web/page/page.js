@@ -18,6 +18,9 @@ const interruptButton = byId('interrupt');
 const restartButton = byId('restart');
 const saveButton = byId('save');
 const runState = byId('run-state');
+const saveState = byId('save-state');
+const endingSaid = byId('ending-said');
+const announcer = byId('catch-up');
 const loading = byId('loading');
 
 /// Runs `then` in a task after the next frame has been drawn (at once in a tab out of view,
@@ -42,19 +45,38 @@ function afterNextFrame(then) {
 if (document.activeElement === null || document.activeElement === document.body) {
   field.focus({preventScroll: true});
 }
-field.addEventListener('blur', () => field.removeAttribute('aria-labelledby'), {once: true});
+// An ending by a button gives the field a name of its own (see onEnd); once the field is left,
+// it has its label again. (Its hint never changes: a description changed, even while the field
+// is not focused, is said again by a screen reader when the field next takes the focus.)
+field.addEventListener('blur', () => field.removeAttribute('aria-labelledby'));
+
+/// The page's own announcer: one message at a time, gone once said, so that browse mode never
+/// meets it again.
+let clearAnnouncer = null;
+function announce(text) {
+  const message = document.createElement('p');
+  message.textContent = text;
+  announcer.replaceChildren(message);
+  clearTimeout(clearAnnouncer);
+  clearAnnouncer = setTimeout(() => announcer.replaceChildren(), 15000);
+}
 
 // Each tells the other: the catch-up is made first, so that it is there for the transcript's
 // first arrival; it quiets the transcript only at a key press or a `say`, once both are made.
 // eslint-disable-next-line no-use-before-define
 const catchUp = new CatchUp((quiet) => quiet ? transcript.beginQuiet() : transcript.endQuiet(),
-                            byId('catch-up'));
+                            announce);
 const transcript =
-    new Transcript(byId('opening'), byId('log'), (text) => {
-      catchUp.arrived(text);
+    new Transcript(byId('opening'), byId('log'), (text, announced) => {
+      // eslint-disable-next-line no-use-before-define
+      endingArrivals?.push(text);
+      catchUp.arrived(text, {told: !announced});
       followOutput();
     });
-document.addEventListener('keydown', () => catchUp.keyPressed(), {capture: true});
+document.addEventListener('keydown', (event) => {
+  catchUp.keyPressed();
+  fieldBeforeKey(event);
+}, {capture: true});
 
 // New output keeps the field and the buttons in view, unless the reader has scrolled back:
 // whether the field was in view is known from the last frame drawn, and the page scrolls at
@@ -64,6 +86,9 @@ new IntersectionObserver(([entry]) => {
   following = entry.isIntersecting;
 }, {rootMargin: '0px 0px 16px 0px'}).observe(controls);
 let scrollPending = false;
+// A control that takes the focus is brought whole into view, its focus ring too (its scroll
+// margin): a browser leaves one it finds partly in view where it is, cut by the window's edge.
+controls.addEventListener('focusin', ({target}) => target.scrollIntoView({block: 'nearest'}));
 function followOutput() {
   if (!following || scrollPending) return;
   scrollPending = true;
@@ -77,19 +102,18 @@ const kHowToRestart = 'Чтобы начать заново, нажмите Ente
 // Said when a key comes after the end; not the notice word for word, which a screen reader
 // would take for the same message again and drop.
 const kNotTaken = 'Ввод не принят.';
+// How long after the log's last lines the ending's notice is said, so that it comes after them.
+const kNoticeAfter = 600;
+let noticeTimer = null;  // until then; a key not taken says the notice itself
 
-/// The notice below the buttons: how the run ended, without saying again what the log
-/// has just said, and how to start again.
+/// How the run ended, without saying again what the log has just said: the notice below the
+/// buttons, with how to start again, and the saved transcript's last line of the run.
 function describe(ending) {
   if (ending.failed) return 'Программу не удалось запустить: ' + ending.failed;
-  if (ending.interrupted) {
-    return `Работа прервана, без сообщения об ошибке, как в терминале. ${kHowToRestart}`;
-  }
-  if (ending.report.trim() === '') {
-    return `Работа завершена. Код завершения ${ending.status}. ${kHowToRestart}`;
-  }
-  return 'Работа завершена сообщением об ошибке, оно в протоколе выше. ' +
-      `Код завершения ${ending.status}. ${kHowToRestart}`;
+  if (ending.interrupted) return 'Работа прервана (как в терминале, без сообщения об ошибке).';
+  if (ending.report.trim() === '') return `Работа завершена. Код завершения ${ending.status}.`;
+  return 'Работа завершена с ошибкой; сообщение о ней — в протоколе выше. ' +
+      `Код завершения ${ending.status}.`;
 }
 
 /// The service worker, which stores the site for a reload without a network: installed once
@@ -122,6 +146,27 @@ function focusField() {
   if (document.activeElement !== field) field.focus();
 }
 
+/// A key pressed on «Сохранить протокол» just used (where Firefox gives the focus back when its
+/// downloads panel closes) takes the field back at once, so that the key goes to the field (a
+/// key's text goes where the focus is once its keydown is over).
+let fieldAfterSave = false;
+// What an ending button brought, said with the notice (see onEnd); null when none was pressed.
+let endingArrivals = null;
+function fieldBeforeKey(event) {
+  if (event.key === 'Tab' || event.key === 'Shift' || event.ctrlKey || event.altKey ||
+      event.metaKey) {
+    return;
+  }
+  if (event.target === field) fieldAfterSave = false;
+  if (!fieldAfterSave || document.activeElement !== saveButton) return;
+  focusField();
+  if (event.key === 'Enter') {
+    // As in the field: the line sent, or a fresh start after the end; never a second click.
+    event.preventDefault();
+    controls.requestSubmit();
+  }
+}
+
 function start(first) {
   loading.hidden = false;
   runState.textContent = '';
@@ -139,15 +184,44 @@ function start(first) {
     // The focus stays in the field, or comes back to it from the button that ended the run, so
     // that a key typed next is the field's and is answered: a screen reader on a button would
     // take it for a command of its own.
+    //
+    // Ended by a button, the report and the notice are heard first, as the field's name, with
+    // the focus move: a screen reader says a focus change whole and first, where it would cut
+    // a live message short to say the field. The run's last arrival went where the log is not
+    // live (see the buttons), and a key that cuts the name short has the report said again.
     onEnd: (ending) => {
       if (run !== thisRun) return;
-      if (focusAtRead) focusField();
+      const notice = describe(ending);
+      const said = `${notice} ${kHowToRestart}`;
+      transcript.endRun(notice);
+      const brought = endingArrivals;
+      endingArrivals = null;
+      // Said by the page after the log's last lines (kNoticeAfter).
+      let tell = said;
+      if (brought !== null) transcript.endQuiet();
+      if (brought !== null && focusAtRead && document.activeElement !== field) {
+        endingSaid.textContent = [...brought, said].join(' ');
+        field.setAttribute('aria-labelledby', 'ending-said line-label');
+        catchUp.arrived(said);
+        focusField();
+        tell = null;
+      } else if (brought !== null) {
+        // (A button that took no focus: what it brought is said by the page.)
+        tell = [...brought, said].join(' ');
+      }
+      focusAtRead = false;
       afterNextFrame(() => {
+        if (run !== thisRun) return;
+        // (Firefox tells a screen reader of a long log's addition a few hundred ms late.)
+        if (tell !== null) {
+          noticeTimer = setTimeout(() => run === thisRun && catchUp.arrived(tell, {told: true}),
+                                   kNoticeAfter);
+        }
         restartButton.hidden = false;
         endInputButton.hidden = true;
         interruptButton.hidden = true;
         loading.hidden = true;
-        runState.textContent = describe(ending);
+        runState.textContent = said;
       });
     },
     openingShown: first,
@@ -165,7 +239,9 @@ function start(first) {
   });
 }
 
-/// A fresh start, after the end: the earlier runs stay above, the focus in the field.
+/// A fresh start, after the end: the earlier runs stay above, the focus in the field. What a
+/// screen reader says of it is the new run's title and the program's prompt (after the field,
+/// when it takes the focus from «Начать заново»).
 let restarting = false;
 function restart() {
   if (restarting || !run.ended) return;
@@ -175,12 +251,13 @@ function restart() {
   endInputButton.hidden = false;
   interruptButton.hidden = false;
   focusField();
+  catchUp.forget();
   transcript.startRun();
   start(false);
   // The button goes a frame later: a screen reader that finds the object it is on gone
   // moves on by itself, silently, and would not say the field then.
   afterNextFrame(() => {
-    restartButton.hidden = true;
+    if (!run.ended) restartButton.hidden = true;
     restarting = false;
   });
 }
@@ -193,7 +270,13 @@ function takeLine() {
 }
 
 /// A key after the end: not taken, and the student hears why and how to start again.
-const sayNotTaken = () => catchUp.say(`${kNotTaken} ${runState.textContent}`);
+const sayNotTaken = () => {
+  clearTimeout(noticeTimer);
+  catchUp.say(`${kNotTaken} ${runState.textContent}`);
+};
+
+/// Where the saved transcript went, and its name.
+const savedAs = (name) => `Протокол сохранён в папку загрузок браузера, файл ${name}.`;
 
 // After the end, Enter in the field starts anew (nothing is lost: the run stays in the
 // transcript); any other typing is not taken, and the student hears why.
@@ -202,6 +285,7 @@ controls.addEventListener('submit', (event) => {
   if (run.ended) {
     restart();
   } else {
+    catchUp.lineSent();
     run.enter(takeLine());
   }
 });
@@ -240,12 +324,19 @@ field.addEventListener('keydown', (event) => {
 
 // The ending buttons leave the focus where they are until the program has answered: then it
 // goes back to the field, once, whether the program waits for more or the run has ended.
+// What they end with goes where the log is not live: the field's name says it (see onEnd).
 endInputButton.addEventListener('click', () => {
+  if (run.ended) return;
   focusAtRead = true;
+  endingArrivals = [];
+  transcript.beginQuiet();
   run.endInput(takeLine());
 });
 interruptButton.addEventListener('click', () => {
+  if (run.ended) return;
   focusAtRead = true;
+  endingArrivals = [];
+  transcript.beginQuiet();
   run.interrupt(takeLine());
 });
 restartButton.addEventListener('click', restart);
@@ -260,6 +351,12 @@ saveButton.addEventListener('click', () => {
   link.download = `thermocheck-${stamp.slice(0, 3).join('-')}-${stamp.slice(3).join('')}.txt`;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  // The dialogue goes on in the field (Firefox's downloads panel, which takes the focus, gives
+  // it back there when it closes); the student hears where the file went, once.
+  fieldAfterSave = true;
+  saveState.textContent = savedAs(link.download);
+  focusField();
+  afterNextFrame(() => catchUp.say(saveState.textContent));
 });
 
 start(true);

@@ -10,10 +10,14 @@
 //
 // A piece of an arrival is {kind, text}: kind 'output' or 'error' (the program's two streams)
 // or 'echo' (the terminal's echo of typed text) or 'title' (the line «Запуск 2» that opens a
-// later run's first arrival: a line like the others, not a heading, which a screen reader
-// would announce twice, alone and with the lines after it). The first run's opening screen is
-// the document's own, drawn by the served page from the same lines (linesOf) before any script
-// has run.
+// later run's first arrival). The first run's opening screen is the document's own, drawn by the
+// served page from the same lines (linesOf) before any script has run.
+//
+// A later run's first arrival is its title, a heading that browse mode reaches by its key, and
+// the opening screen again, folded but for what the program waits for: it goes where the log is
+// not live (a live heading is announced twice, alone and with the lines after it), and the page
+// says its title and prompt itself. The saved transcript is the text of every run as the
+// program wrote it, unfolded, each title on a line of its own and each run's ending said.
 
 /// The lines of `pieces`, each {text, parts: [{language, text}], language, blank, continued}:
 /// its text with its line end, if it has one. `lineOpen`: the line shown last has no line end
@@ -44,23 +48,66 @@ export function linesOf(pieces, lineOpen) {
   return {lines, lineOpen};
 }
 
-/// The lines a later run's opening screen is said by after its title: the number prompt that
-/// the program then waits at, two records (kNumberPrompt and kNumberPromptStop in
-/// checker/messages.h).
-const kPromptLines = 2;
-
 /// What a screen reader says of an arrival of `lines`: their text, blank ones left out.
-/// `opensRun`: the first line is a later run's title, and its opening screen, said again, is
-/// that title and the prompt.
-export function spokenText(lines, opensRun) {
-  let said = lines.filter(({blank}) => !blank);
-  if (opensRun && said.length > 1 + kPromptLines) said = [said[0], ...said.slice(-kPromptLines)];
-  return said.map(({text}) => text.trim()).join(' ');
+export function spokenText(lines) {
+  return lines.filter(({blank}) => !blank).map(({text}) => text.trim()).join(' ');
 }
 
 /// The title line of run number `run`.
 function runTitle(run) {
   return `Запуск ${run}\n`;
+}
+
+/// Where the last paragraph of `lines` begins: the non-blank lines after the last blank one
+/// before them (for an opening screen, what the program waits for).
+export function lastParagraphStart(lines) {
+  let end = lines.length;
+  while (end > 0 && lines[end - 1].blank) --end;
+  let start = end;
+  while (start > 0 && !lines[start - 1].blank) --start;
+  return start;
+}
+
+/// What a screen reader is told of a later run's first arrival: its title and the paragraph
+/// that says what the program waits for.
+export function runStartSpoken(lines) {
+  return spokenText([lines[0], ...lines.slice(Math.max(1, lastParagraphStart(lines)))]);
+}
+
+/// `text` with its open line closed, and then `line`.
+function withLine(text, line) {
+  return (text === '' || text.endsWith('\n') ? text : text + '\n') + line;
+}
+
+/// The saved transcript: every run as the program wrote it, each run's title (once there are
+/// several) on a line of its own, each run's ending said in a line of its own as the page says
+/// it, and the text ending with a line end.
+export class SavedText {
+  #text;  // after the first run's title
+  #runs = 1;
+
+  /// `opening`: what the first run has shown before its first arrival.
+  constructor(opening) {
+    this.#text = opening;
+  }
+
+  /// The lines of an arrival (linesOf), a later run's title first.
+  add(lines) {
+    for (const {text} of lines) this.#text += text;
+  }
+
+  /// A later run begins, after the ending of the one before (endRun), which closed its line.
+  startRun() {
+    ++this.#runs;
+  }
+
+  endRun(notice) {
+    this.#text = withLine(this.#text, notice + '\n');
+  }
+
+  text() {
+    return withLine((this.#runs > 1 ? runTitle(1) : '') + this.#text, '');
+  }
 }
 
 /// The lines put in `into`, each an element holding its text and line end, so that the text
@@ -79,8 +126,13 @@ function render(lines, into) {
       }
     }
     if (line.title) {
-      element.className = 'run-title';
-    } else if (line.blank) {
+      const heading = document.createElement('h3');
+      heading.className = 'run-title';
+      heading.textContent = line.text;
+      into.append(heading);
+      continue;
+    }
+    if (line.blank) {
       element.className = line.continued ? 'blank continued' : 'blank';
       element.setAttribute('aria-hidden', 'true');
     } else if (line.continued) {
@@ -102,6 +154,9 @@ function render(lines, into) {
   }
 }
 
+/// The fold of a later run's opening screen, which the first run shows whole.
+export const kFoldedOpening = 'Заставка программы, как в запуске 1';
+
 /// The arrivals that one group of the log holds (see #append).
 const kGroupSize = 40;
 
@@ -118,28 +173,32 @@ export class Transcript {
   #title = null;  // a later run's title, until its first arrival
   #quietGroup = null;  // the group that arrivals go into while the student types ahead
   #groupEnded = false;  // the last group takes no more arrivals
+  #saved;
 
   /// `opening` holds the first run's opening screen, as the document declares it, and `element`
-  /// is the log after it; `onArrival(text)` is told of each arrival added to the log, with what
-  /// a screen reader says of it.
+  /// is the log after it; `onArrival(text, announced)` is told of each arrival added to the log,
+  /// with what a screen reader says of it, and whether the log announces it (a later run's
+  /// first arrival it does not: the page says it).
   constructor(opening, element, onArrival) {
     this.#opening = opening;
     this.#element = element;
     this.#onArrival = onArrival;
     const shown = opening.textContent;
     this.#lineOpen = shown !== '' && !shown.endsWith('\n');
+    this.#saved = new SavedText(shown);
   }
 
   /// A later run: what it writes goes on after the earlier ones, its first arrival opened by
   /// its title; the first run, kept above it, is given one too.
   startRun() {
     if (this.#runs === 1) {
-      const first = document.createElement('span');
+      const first = document.createElement('h3');
       first.className = 'run-title';
       first.textContent = runTitle(1);
       this.#opening.prepend(first);
     }
     this.flush();
+    this.#saved.startRun();
     ++this.#runs;
     this.#decoders.clear();
     this.#carriageReturn.clear();
@@ -197,10 +256,16 @@ export class Transcript {
     }
   }
 
-  /// Everything shown so far, every run, as text.
+  /// How the run ended, as the page says it: a line of the saved transcript.
+  endRun(notice) {
+    this.flush();
+    this.#saved.endRun(notice);
+  }
+
+  /// The saved transcript (SavedText).
   text() {
     this.flush();
-    return this.#opening.textContent + this.#element.textContent;
+    return this.#saved.text();
   }
 
   flush() {
@@ -221,9 +286,38 @@ export class Transcript {
     }
     const {lines, lineOpen} = linesOf(pieces, this.#lineOpen);
     this.#lineOpen = lineOpen;
-    render(lines, arrival);
-    this.#append(arrival, lines.length);
-    this.#onArrival(spokenText(lines, title !== null));
+    this.#saved.add(lines);
+    if (title === null) {
+      render(lines, arrival);
+      this.#append(arrival, lines.length);
+      this.#onArrival(spokenText(lines), true);
+      return;
+    }
+    // The opening screen again, folded between the title and what the program waits for.
+    const start = lastParagraphStart(lines);
+    render(lines.slice(0, 1), arrival);
+    if (start > 1) {
+      const folded = document.createElement('details');
+      const summary = document.createElement('summary');
+      summary.textContent = kFoldedOpening;
+      folded.append(summary);
+      render(lines.slice(1, start), folded);
+      arrival.append(folded);
+    }
+    render(lines.slice(Math.max(1, start)), arrival);
+    // Where the log is not live, in a group of its own; the arrivals after it go on in another,
+    // quiet still if the student is typing ahead.
+    const typingAhead = this.#quietGroup !== null;
+    this.#newQuietGroup();
+    this.#quietGroup.append(arrival);
+    this.#groupLines += lines.length;
+    if (typingAhead) {
+      this.#newQuietGroup();
+    } else {
+      this.#quietGroup = null;
+      this.#groupEnded = true;
+    }
+    this.#onArrival(runStartSpoken(lines), false);
   }
 
   /// The arrivals go into groups of a few dozen, so that the browser lays out a new one among

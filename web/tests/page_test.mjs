@@ -41,9 +41,12 @@ const kReport = 'run-time error';
 const kAnswerPrompt = ' Введите ответ задачи\n';
 const kRight = ' Ответ правильный\n';
 const kHint = 'Номер задачи или ответ, затем Enter. Ctrl-D в пустом поле — конец ввода, Ctrl-C — ' +
-    'прервать.';
+    'прерывание.';
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+// The longest an ending's report and notice take to say, after which the field has the focus.
+const kSaidEnding = 15000;
+const kNotTaken = 'Ввод не принят.';
 
 /// Polls `probe` (async) until `accept` takes its value; fails with the last value.
 async function waitFor(probe, accept, what, timeout = 10000) {
@@ -66,7 +69,9 @@ function pageState() {
   const arrivals = all.slice(Math.max(0, all.findLastIndex(
       (arrival) => arrival.classList.contains('run-start')))).map(
       (arrival) => [...arrival.childNodes].filter((node) => !node.classList?.contains(
-          'run-title')).map((node) => node.textContent).join(''));
+          'run-title')).map((node) => node.localName !== 'details' ? node.textContent :
+          [...node.childNodes].filter((line) => line.localName !== 'summary').map(
+              (line) => line.textContent).join('')).join(''));
   return {
     transcript: arrivals.join(''),
     arrivals,
@@ -229,7 +234,7 @@ async function nodeFormScreen(acts, arrivals) {
 // node form's, and `shows` what the case is about. The notice below the buttons says how the run
 // ended and never repeats the report, which the log has just given.
 const kEndedByReport =
-    /^Работа завершена сообщением об ошибке, оно в протоколе выше\. Код завершения 1\.$/;
+    /^Работа завершена с ошибкой; сообщение о ней — в протоколе выше\. Код завершения 1\.$/;
 const kDialogues = [
   {
     name: 'answers typed at a keyboard are judged, and 0 stops the program',
@@ -318,8 +323,11 @@ describe(`the page in ${engine}`, () => {
            assert.equal(restarted.ended, false);
          }
          for (const {act} of dialogue.acts) await act(tab);
-         const state = await waitFor(() => tab.state(), (state) => state.ended,
-                                     `the end of «${dialogue.name}»`);
+         // Ended by a button, the focus comes back to the field once the report and the notice
+         // have been said.
+         const state = await waitFor(() => tab.state(), (state) => state.ended &&
+                                         state.focused === 'line', `the end of «${dialogue.name}»`,
+                                     kSaidEnding);
          assert.equal(state.transcript, await nodeFormScreen(dialogue.acts, state.arrivals),
                       dialogue.name);
          assert.match(state.transcript.slice(opening.length), dialogue.shows, dialogue.name);
@@ -676,7 +684,8 @@ if (engine === 'chromium') {
         }
         await watchFocus();
         await ending.act();
-        const ended = await waitFor(() => tab.state(), (state) => state.ended, 'the end');
+        const ended = await waitFor(() => tab.state(), (state) => state.ended &&
+                                        state.focused === 'line', 'the end', kSaidEnding);
         // A frame on, when the buttons have gone.
         await tab.page.evaluate(() => new Promise((done) => requestAnimationFrame(
             () => requestAnimationFrame(() => setTimeout(done)))));
@@ -686,7 +695,7 @@ if (engine === 'chromium') {
         // Typed after the end, the keys are not taken, and the student hears why once the
         // typing stops.
         await tab.type('3.36');
-        const told = await waitFor(() => tab.state(), ({catchUp}) => catchUp !== '',
+        const told = await waitFor(() => tab.state(), ({catchUp}) => catchUp.includes(kNotTaken),
                                    'the notice after a key');
         // (With what the keys cut off of the run's last arrival, if they came that soon.)
         assert.ok(told.catchUp.endsWith(`Ввод не принят. ${told.runState}`), ending.name);
@@ -732,7 +741,8 @@ if (engine === 'chromium') {
       await sleep(1200);
       await line('3.36').act(tab);
       await answered('3.36\n', kRight);
-      await sleep(1500);
+      // (Long enough to hear the verdict to its last word at an ordinary rate.)
+      await sleep(3000);
       assert.equal((await tab.state()).catchUp, '');
       // Three lines at 25 ms a key: all three answers, said again in one message; in the log,
       // the second and third where the log is not live.
@@ -755,9 +765,10 @@ if (engine === 'chromium') {
       // whose cost a line does not grow with the session.
       await sleep(1200);
       await tab.page.keyboard.type('0.5\n' + '15\n3.36\n'.repeat(25), {delay: 2});
-      await waitFor(() => tab.state(), ({catchUp}) => catchUp.endsWith(
-          '3.36 Ответ правильный Введите номер задачи или 0 для завершения работы с программой'),
-                    'the long stretch said again');
+      // (What was never heard first: the stretch, then the verdict it cut off.)
+      await waitFor(() => tab.state(), ({catchUp}) => catchUp.split(
+          '3.36 Ответ правильный Введите номер задачи или 0 для завершения работы с программой')
+          .length === 26, 'the long stretch said again');
       const groups = await tab.page.$$eval('#log > *', (groups) => groups.map(
           (group) => [group.getAttribute('aria-live'), group.childElementCount]));
       assert.ok(groups.every(([, size]) => size <= 40), JSON.stringify(groups));
@@ -777,6 +788,156 @@ if (engine === 'chromium') {
       assert.equal(afresh, 'Запуск 2 Введите номер задачи или 0 для завершения работы с ' +
                    'программой 15 Введите ответ задачи 3.36 Ответ правильный Введите номер ' +
                    'задачи или 0 для завершения работы с программой');
+    });
+
+    it('says again a verdict typed over before its last word, never what it has said again',
+       async () => {
+         await openPage();
+         await line('15').act(tab);
+         await answered('15\n', kAnswerPrompt);
+         await sleep(1200);
+         // Typed on 1.5 s after «21.707 Ответ неправильный» came, before its last word at 175
+         // words a minute: said again once the typing stops, its verdict early.
+         await line('21.707').act(tab);
+         await answered('21.707\n', ' Ответ неправильный\n');
+         await sleep(1500);
+         await line('15').act(tab);
+         const {catchUp} = await waitFor(() => tab.state(), ({catchUp}) => catchUp !== '',
+                                         'the verdict said again', 5000);
+         // (What was never heard first, then what was cut off.)
+         assert.match(catchUp, /^15 Введите ответ задачи 21\.707 Ответ неправильный Введите номер задачи или 0 для (?:\S+ )*программой$/);
+         assert.ok(catchUp.indexOf('Ответ') < 40);
+         // Cut off in its turn at once, it is not said again.
+         await tab.type('3.36');
+         await tab.enter();
+         await answered('3.36\n', kRight);
+         await sleep(3000);
+         assert.equal((await tab.state()).catchUp, catchUp);
+       });
+
+    it('says a fresh start as its title and prompt, under a heading, its opening screen folded',
+       async () => {
+         await openPage();
+         await line('abc').act(tab);
+         await waitFor(() => tab.state(), (state) => state.ended, 'the end');
+         await sleep(1200);
+         await tab.enter();
+         await opened(tab);
+         const {catchUp} = await waitFor(() => tab.state(), ({catchUp}) =>
+                                             catchUp.startsWith('Запуск 2'), 'the title said');
+         assert.equal(catchUp, 'Запуск 2 Введите номер задачи или 0 для завершения работы с ' +
+                      'программой');
+         assert.ok(catchUp.length <= 150);
+         // In browse mode: the heading, the fold, and the program's prompt, the run's first
+         // dialogue line; none of it in a live region.
+         const start = await tab.page.$eval('#log .run-start', (arrival) => ({
+           live: arrival.closest('[aria-live]').getAttribute('aria-live'),
+           children: [...arrival.children].slice(0, 3).map((child) => [child.localName,
+                                                                        child.textContent]),
+           folded: arrival.querySelector('details').open,
+         }));
+         assert.equal(start.live, 'off');
+         assert.deepEqual(start.children.map(([name]) => name), ['h3', 'details', 'span']);
+         assert.equal(start.children[0][1], 'Запуск 2\n');
+         assert.match(start.children[1][1], /^Заставка программы, как в запуске 1/);
+         assert.equal(start.children[2][1], ' Введите номер задачи\n');
+         assert.equal(start.folded, false);
+         // The first run's title is a heading too.
+         assert.deepEqual(await tab.page.$$eval('h3', (headings) => headings.map(
+                              (heading) => heading.textContent)), ['Запуск 1\n', 'Запуск 2\n']);
+       });
+
+    it('says an ending\'s report and notice first, with the field, once; a key then loses ' +
+       'nothing', async () => {
+      const kEndingButtons = [
+        {id: 'end-input', before: [], said: /^run-time error F6501: READ\(CON\) - end of file encountered Работа завершена с ошибкой; [^]* Чтобы начать заново, нажмите Enter\. Строка ввода$/},
+        {id: 'interrupt', before: ['15'], said: /^\^C Работа прервана \(как в терминале, без сообщения об ошибке\)\. Чтобы начать заново, нажмите Enter\. Строка ввода$/},
+      ];
+      for (const {id, before, said} of kEndingButtons) {
+        for (const press of [false, true]) {
+          await openPage();
+          for (const text of before) {
+            await line(text).act(tab);
+            await answered(`${text}\n`, kAnswerPrompt);
+          }
+          await sleep(1200);
+          await watchFocus();
+          await tab.click(id);
+          const ended = await waitFor(() => tab.state(), (state) => state.ended, 'the end');
+          assert.equal(ended.focused, 'line');
+          assert.deepEqual(await moves(), [id, 'line']);
+          // The field says the report and the notice before its label, and the log does not.
+          const field = await fieldSaid();
+          assert.match(field.name, said);
+          assert.equal(field.description, kHint);
+          assert.equal(await tab.page.$eval('#log', (log) => log.lastElementChild
+              .lastElementChild.closest('[aria-live]').getAttribute('aria-live')), 'off');
+          if (press) {
+            await tab.page.keyboard.type('7');
+            const told = await waitFor(() => tab.state(), ({catchUp}) =>
+                                           catchUp.includes(kNotTaken), 'the report said again');
+            assert.match(told.catchUp, id === 'end-input' ?
+                /^run-time error F6501: READ\(CON\) - end of file encountered Работа завершена/ :
+                /^\^C Работа прервана/);
+          } else {
+            await sleep(2000);
+            assert.equal((await tab.state()).catchUp, '');
+          }
+          await tab.page.close();
+        }
+      }
+    });
+
+    it('starts a run whose buttons show at an Enter within a frame of the end', async () => {
+      await openPage();
+      // Enter as the run's report is shown, before the next frame is drawn.
+      await tab.page.evaluate(() => {
+        new MutationObserver((records, observer) => {
+          if (!document.getElementById('log').textContent.includes('run-time error')) return;
+          observer.disconnect();
+          // A task on: the run has ended, and the frame that shows its ending is still to come.
+          setTimeout(() => {
+            window.beforeFrame = document.getElementById('restart').hidden;
+            document.getElementById('controls').requestSubmit();
+          });
+        }).observe(document.getElementById('log'), {childList: true, subtree: true});
+      });
+      await line('abc').act(tab);
+      await waitFor(() => tab.state(), ({runs}) => runs === 2, 'the second run');
+      assert.equal(await tab.page.evaluate(() => window.beforeFrame), true);
+      await tab.settled();
+      await sleep(100);
+      assert.deepEqual(await tab.page.$$eval('.buttons button', (buttons) => buttons.map(
+                           (button) => [button.id, button.hidden])),
+                       [['end-input', false], ['interrupt', false], ['restart', true],
+                        ['save', false]]);
+    });
+
+    it('shows the focused bottom control whole, its focus ring too, at 400 % zoom', async () => {
+      // A 1280 × 800 window at 400 %.
+      await openPage({width: 320, height: 200, deviceScaleFactor: 4});
+      const tabs = async (count) => {
+        for (let press = 0; press < count; ++press) await tab.page.keyboard.press('Tab');
+        await tab.settled();
+      };
+      // To the button, back to the field as a save takes it back, a line answered, and to
+      // the button again.
+      await tabs(3);
+      await tab.page.focus('#line');
+      await line('15').act(tab);
+      await answered('15\n', kAnswerPrompt);
+      await tab.settled();
+      await tabs(3);
+      assert.equal((await tab.state()).focused, 'save');
+      const box = await tab.page.$eval('#save', (button) => {
+        const {top, bottom, left, right} = button.getBoundingClientRect();
+        const ring = parseFloat(getComputedStyle(button).outlineWidth) +
+            parseFloat(getComputedStyle(button).outlineOffset);
+        return {top: top - ring, bottom: bottom + ring, left: left - ring, right: right + ring,
+                height: innerHeight, width: innerWidth};
+      });
+      assert.ok(box.top >= 0 && box.bottom <= box.height && box.left >= 0 &&
+                box.right <= box.width, JSON.stringify(box));
     });
 
     it('copies at Ctrl-C with text selected, and goes on', async () => {
@@ -827,27 +988,60 @@ if (engine === 'chromium') {
       }
     });
 
-    it('saves the transcript as shown, as UTF-8 text', async () => {
+    it('saves the transcript as UTF-8 text, each run titled and its ending said; the dialogue ' +
+       'goes on in the field', async () => {
       await openPage();
       const folder = mkdtempSync(join(tmpdir(), 'thermocheck-download-'));
+      const files = () => readdirSync(folder).filter((name) => name.endsWith('.txt'));
       try {
         await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
         await line('15').act(tab);
         await line('3.37').act(tab);
         await line('1.5').act(tab);
-        const {transcript} = await waitFor(() => tab.state(), (state) => state.ended, 'the end');
-        assert.match(transcript, /3\.37\n[^]*F6101/);
+        const {transcript: first} = await waitFor(() => tab.state(), (state) => state.ended,
+                                                  'the end');
+        assert.match(first, /3\.37\n[^]*F6101/);
         // The report is the one English text of the Russian log.
         assert.deepEqual(await tab.page.$$eval('#transcript [lang]', (spans) => spans.map(
                              (span) => [span.lang, span.textContent])),
                          [['en', '\nrun-time error F6101: READ(CON)\n- invalid INTEGER\n']]);
         assert.equal(await tab.page.$eval('#transcript', (log) => log.lang), 'ru');
+        // A second run interrupted mid-line, then a third under way, saved in its middle.
+        await tab.enter();
+        await opened(tab);
+        await line('15').act(tab);
+        await answered('15\n', kAnswerPrompt);
+        await tab.type('3.3');
+        await tab.control('c');
+        await waitFor(() => tab.state(), (state) => state.ended, 'the interrupt');
+        await tab.enter();
+        await opened(tab);
+        await line('15').act(tab);
+        await answered('15\n', kAnswerPrompt);
         await tab.click('save');
-        const [name] = await waitFor(() => readdirSync(folder), (names) =>
-                                         names.length === 1 && names[0].endsWith('.txt'),
-                                     'the saved file');
+        const [name] = await waitFor(files, (names) => names.length === 1, 'the saved file');
         assert.match(name, /^thermocheck-\d{4}-\d\d-\d\d-\d{4}\.txt$/);
-        assert.equal(readFileSync(join(folder, name), 'utf8'), transcript);
+        const reported = 'Работа завершена с ошибкой; сообщение о ней — в протоколе выше. ' +
+            'Код завершения 1.\n';
+        const interrupted = 'Работа прервана (как в терминале, без сообщения об ошибке).\n';
+        const third = (await tab.state()).transcript;
+        const file = readFileSync(join(folder, name), 'utf8');
+        const runs = file.split(/^(?=Запуск \d\n)/m);
+        assert.deepEqual(runs.map((run) => run.split('\n')[0]), ['Запуск 1', 'Запуск 2', 'Запуск 3']);
+        assert.equal(runs[0], `Запуск 1\n${first}${reported}`);
+        assert.ok(runs[1].endsWith(`\n3.3^C\n${interrupted}`), runs[1]);
+        assert.equal(runs[2], `Запуск 3\n${third}`);
+        assert.ok(file.endsWith('\n'));
+        // The notice says where the file went and its name; the focus is in the field, where the
+        // next line goes to the program, and Enter there never saves again.
+        const notice = await tab.page.$eval('#save-state', (element) => element.textContent);
+        assert.equal(notice, `Протокол сохранён в папку загрузок браузера, файл ${name}.`);
+        await waitFor(() => tab.state(), ({catchUp}) => catchUp.endsWith(notice), 'the notice said');
+        assert.equal((await tab.state()).focused, 'line');
+        await line('3.36').act(tab);
+        await answered('3.36\n', kRight);
+        await sleep(500);
+        assert.equal(files().length, 1);
       } finally {
         rmSync(folder, {recursive: true, force: true});
       }
