@@ -7,7 +7,7 @@
 // takes to arrive, and a line entered meanwhile waits for it. (The form's method is "dialog" as
 // well, which never submits outside a dialog: no Enter ever leaves the page.)
 import {CatchUp} from './catch_up.js';
-import {Run} from './run.js';
+import {SessionKeeper} from './session_keeper.js';
 import {Transcript} from './transcript.js';
 
 const byId = (id) => document.getElementById(id);
@@ -46,7 +46,8 @@ field.addEventListener('blur', () => field.removeAttribute('aria-labelledby'), {
 
 const transcript =
     new Transcript(byId('opening'), byId('log'), (text) => {
-      catchUp.arrived(text);
+      // What a reload brings back was heard before.
+      if (!keeper.restoring) catchUp.arrived(text);
       followOutput();
     });
 const catchUp = new CatchUp((quiet) => quiet ? transcript.beginQuiet() : transcript.endQuiet(),
@@ -99,7 +100,14 @@ function installWorker() {
   });
 }
 
+// The tab's session, kept for a reload; the program's digest is put here when the site is built.
+// eslint-disable-next-line no-undef
+const keeper = new SessionKeeper(THERMOCHECK_PROGRAM_DIGEST, transcript, (notice) => {
+  whenLoaded(() => runState.textContent = notice);
+});
+
 let run = null;
+let programReady = false;  // the program has been ready once
 let focusAtRead = false;  // the field takes the focus back when the program next waits
 
 /// The program starts once the document has loaded: the page is drawn and ready for typing
@@ -119,13 +127,25 @@ function focusField() {
   if (document.activeElement !== field) field.focus();
 }
 
-function start(first) {
+/// The buttons and the notice after a run's end.
+function showEnded(notice) {
+  restartButton.hidden = false;
+  endInputButton.hidden = true;
+  interruptButton.hidden = true;
+  loading.hidden = true;
+  runState.textContent = notice;
+}
+
+/// A run, the `first` one that the document's opening screen is of, given `replay` (the acts
+/// of the run that a reload cut short) before the student's own.
+function start(first, replay = null) {
   loading.hidden = false;
   runState.textContent = '';
-  const thisRun = new Run(transcript, {
+  const thisRun = keeper.newRun({
     onReady: () => {
       loading.hidden = true;
-      if (!first) return;
+      if (programReady) return;
+      programReady = true;
       // The moment any engine's measure can read (measure_engines.mjs).
       performance.mark('program ready');
       installWorker();
@@ -139,16 +159,10 @@ function start(first) {
     onEnd: (ending) => {
       if (run !== thisRun) return;
       if (focusAtRead) focusField();
-      afterNextFrame(() => {
-        restartButton.hidden = false;
-        endInputButton.hidden = true;
-        interruptButton.hidden = true;
-        loading.hidden = true;
-        runState.textContent = describe(ending);
-      });
+      afterNextFrame(() => showEnded(describe(ending)));
     },
     openingShown: first,
-  });
+  }, replay);
   run = thisRun;
   const fail = (error) => thisRun.end({failed: String(error)});
   whenLoaded(() => {
@@ -259,4 +273,13 @@ saveButton.addEventListener('click', () => {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 });
 
-start(true);
+// A reload brings the tab's session back: the earlier runs shown, the run under way at the
+// prompt it was at, or the end it had come to.
+const session = keeper.restore();
+if (session.ended) {
+  run = {ended: true};
+  showEnded('');
+  whenLoaded(() => afterNextFrame(() => runState.textContent = session.notice));
+} else {
+  start(session.first, session.replay);
+}

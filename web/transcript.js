@@ -109,6 +109,9 @@ export class Transcript {
   #title = null;  // a later run's title, until its first arrival
   #quietGroup = null;  // the group that arrivals go into while the student types ahead
   #groupEnded = false;  // the last group takes no more arrivals
+  /// Told of the pieces of each arrival as it is added, before any run's title (the tab's
+  /// session keeps them).
+  onAdded = null;
 
   /// `opening` holds the first run's opening screen, as the document declares it, and `element`
   /// is the log after it; `onArrival(text)` is told of each arrival added to the log, with what
@@ -203,6 +206,7 @@ export class Transcript {
 
   /// One arrival in the log.
   #add(pieces) {
+    this.onAdded?.(pieces);
     const arrival = document.createElement('div');
     const title = this.#title;
     if (title !== null) {
