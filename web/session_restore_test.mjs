@@ -262,7 +262,21 @@ describe(`the tab's session in ${engine}`, () => {
   });
 
   if (engine === 'chromium') {
-    it('brings back a session of 1 000 problems within 2 s on the slow phone', async (t) => {
+    it('comes back in a private window', async () => {
+      // A new browser context of puppeteer's is Chromium's off-the-record one.
+      const context = await served.browser.browser.createBrowserContext();
+      try {
+        const tab = puppeteerTab(await context.newPage());
+        await tab.open(served.server.url);
+        await waiting(tab, 'the opening screen');
+        const was = await typed(tab, ['7', '13.07']);
+        await reloaded(tab, was, kRestored);
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('brings back a session of 1 000 problems within 2 s of the navigation on the slow phone', async (t) => {
       const tab = await freshTab(served);
       const cdp = await tab.page.createCDPSession();
       // Problem 7 a thousand times, each answer right.
@@ -271,6 +285,10 @@ describe(`the tab's session in ${engine}`, () => {
         ...JSON.parse(sessionStorage.getItem('thermocheck-session')),
         current: acts.map((text) => ['l', text]),
       })), lines);
+      // The slow phone, its cache empty: every file of the page comes again over its network.
+      await cdp.send('Network.enable');
+      await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+      await cdp.send('Network.emulateNetworkConditions', kSlowPhone.network);
       await cdp.send('Emulation.setCPUThrottlingRate', {rate: kSlowPhone.cpuSlowdown});
       try {
         await tab.reload();
@@ -278,11 +296,14 @@ describe(`the tab's session in ${engine}`, () => {
                                    'the long session', 60000);
         const ms = await tab.run(
             () => performance.getEntriesByName('session restored')[0].startTime);
-        t.diagnostic(`1 000 problems back ${Math.round(ms)} ms after the navigation`);
+        t.diagnostic(`1 000 problems back ${Math.round(ms)} ms after the navigation, ` +
+                     `${seen.whole.length} characters`);
         assert.equal(seen.whole.match(/ Ответ правильный\n/g).length, 2000);
         assert.ok(ms < 2000, `${ms} ms`);
       } finally {
         await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
+        await cdp.send('Network.emulateNetworkConditions',
+                       {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
       }
       const next = await typed(tab, ['7', '13.07']);
       assert.match(next.whole, / Ответ правильный\n *\n Введите ответ на второй вопрос задачи\n *\n$/);

@@ -49,7 +49,7 @@ END_INPUT_BUTTON = 'Конец ввода'
 # The notice of how the run ended, for the plan's F6101 and its status 1.
 RUN_ENDED = ['Работа завершена', 'Код завершения 1']
 HOW_TO_RESTART = 'Чтобы начать заново, нажмите Enter'
-SESSION_RESTORED = 'Сеанс восстановлен после перезагрузки страницы'
+SESSION_RESTORED = 'Сеанс восстановлен после перезагрузки страницы.'
 # The most a return of the focus to the field may say.
 FIELD_MOST = 250
 BROWSE_MODE, FOCUS_MODE = 'Режим чтения', 'Режим фокуса'
