@@ -73,9 +73,7 @@ class KeptRun extends Run {
   }
 
   #give([kind, text]) {
-    if (kind === 'l') super.enter(text);
-    if (kind === 'd') super.endInput(text);
-    if (kind === 'c') super.interrupt(text);
+    super[{l: 'enter', d: 'endInput', c: 'interrupt'}[kind]](text);
   }
 
   #waiting() {
@@ -120,7 +118,9 @@ export class SessionKeeper {
     };
     // The tab is hidden before any reload and before the browser discards it.
     const keepShown = () => {
-      if (this.#head.current !== null) this.#store.writeShown(this.#arrivals);
+      if (this.#head.current !== null) {
+        this.#store.writeRun(this.#head.ended.length + 1, this.#arrivals, false);
+      }
     };
     document.addEventListener('visibilitychange', () => {
       if (document.hidden) keepShown();

@@ -11,15 +11,14 @@
 // by another release of the page, whose program may answer otherwise and is never replayed.
 //
 // The storage holds, under kHeadKey, {format, program, ended: [ending…], current: [act…] or
-// null}, written at every act; the arrivals of ended run N under kRunKey + N, written once as it
-// ends; and the arrivals shown so far by the run under way under kShownKey, written when the tab
-// is hidden (before any reload or discard), read only when another release finds them. An act
+// null}, written at every act; and the arrivals of run N under kRunKey + N, written once as it
+// ends, and for the run under way whenever the tab is hidden (before any reload or discard),
+// read only when another release finds them. An act
 // is [kind, text]: 'l' a line entered, 'd' the end of input, 'c' the interrupt. An arrival is
 // [[kind, text]…] with the transcript's kinds ('output', 'error', 'echo').
 
 export const kHeadKey = 'thermocheck-session';
 export const kRunKey = 'thermocheck-session-run-';
-export const kShownKey = 'thermocheck-session-shown';
 const kFormat = 1;
 
 /// The most characters the session keeps in all (the browsers allow at least five million
@@ -80,7 +79,7 @@ export function restorePlan(storage, program) {
   if (head.program === program) return {head, earlier, replay: head.current, readOnly: false};
   if (head.current !== null) {
     // The run under way, as it was shown when the tab was last hidden, or else its typed lines.
-    earlier.push(decodeArrivals(storage.getItem(kShownKey)) ??
+    earlier.push(decodeArrivals(storage.getItem(kRunKey + (head.ended.length + 1))) ??
                  head.current.map(([kind, text]) => [['echo', echoed(kind, text)]]));
   }
   // Its runs become ended runs of this release, so that a later reload shows them again.
@@ -113,7 +112,6 @@ export class SessionStore {
     }
     if (plan.readOnly) {
       plan.earlier.forEach((arrivals, index) => this.writeRun(index + 1, arrivals));
-      this.#remove(kShownKey);
       this.writeHead(plan.head);
     } else {
       this.#kept = JSON.stringify(plan.earlier).length;
@@ -125,22 +123,13 @@ export class SessionStore {
     this.#write(kHeadKey, encodeHead(head));
   }
 
-  /// Ended run number `run`'s arrivals, unless the session would grow past the limit.
-  writeRun(run, arrivals) {
+  /// Run number `run`'s arrivals, kept unless the session would grow past the limit: once
+  /// as it ends (`ended`), or as the run under way has shown them so far.
+  writeRun(run, arrivals, ended = true) {
     const text = JSON.stringify(arrivals);
-    if (this.#kept + text.length > kKeptLimit) return;
-    this.#kept += text.length;
+    if (this.#kept + text.length > kKeptLimit) return this.#remove(kRunKey + run);
+    if (ended) this.#kept += text.length;
     this.#write(kRunKey + run, text);
-  }
-
-  /// The arrivals of the run under way, kept for another release, if they fit.
-  writeShown(arrivals) {
-    const text = JSON.stringify(arrivals);
-    if (this.#kept + text.length > kKeptLimit) {
-      this.#remove(kShownKey);
-    } else {
-      this.#write(kShownKey, text);
-    }
   }
 
   #write(key, text) {

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import {describe, it} from 'node:test';
 
 import {SessionStore, decodeHead, encodeHead, kHeadKey, kKeptLimit, kNotKept, kRunKey,
-        kShownKey, restorePlan} from './session_record.js';
+        restorePlan} from './session_record.js';
 
 /// The tab's storage as the browsers give it, in memory; `refuse` makes setItem throw as a full
 /// storage does.
@@ -81,7 +81,7 @@ describe('a reload', () => {
     },
     {
       name: 'of another release shows every run, the one under way as last shown, replaying none',
-      storage: {...runs, [kShownKey]: JSON.stringify([arrival('7')]),
+      storage: {...runs, [kRunKey + 3]: JSON.stringify([arrival('7')]),
                 [kHeadKey]: head({program: 'p0', ended: [{status: 0}, {status: 0}],
                                   current: [['l', '7']]})},
       earlier: [[arrival('15')], [arrival('10'), arrival('87')], [arrival('7')]],
@@ -119,7 +119,7 @@ describe('the session\'s store', () => {
      () => {
        const storage = memoryStorage({
          [kRunKey + 1]: JSON.stringify([arrival('15')]),
-         [kShownKey]: JSON.stringify([arrival('7')]),
+         [kRunKey + 2]: JSON.stringify([arrival('7')]),
          [kHeadKey]: head({program: 'p0', ended: [{status: 0}], current: [['l', '7']]}),
        });
        const first = new SessionStore(storage, () => assert.fail('lost')).plan('p1');
@@ -127,7 +127,6 @@ describe('the session\'s store', () => {
        assert.equal(second.readOnly, false);
        assert.deepEqual(second.earlier, first.earlier);
        assert.deepEqual(second.replay, []);
-       assert.equal(storage.items.has(kShownKey), false);
      });
 
   it('gives up on a storage that refuses a write: told once, nothing left to bring back', () => {
@@ -163,11 +162,14 @@ describe('the session\'s store', () => {
     store.writeRun(1, long);
     store.writeRun(2, long);
     store.writeRun(3, [arrival('7')]);
-    store.writeShown(long);
+    // What the run under way had shown, kept while it fitted, goes once it no longer does.
+    store.writeRun(4, [arrival('10')], false);
+    assert.equal(storage.items.has(kRunKey + 4), true);
+    store.writeRun(4, long, false);
+    assert.equal(storage.items.has(kRunKey + 4), false);
     store.writeHead({program: 'p1', ended: [{status: 0}, {status: 0}, {status: 0}], current: []});
     const plan = restorePlan(storage, 'p1');
     assert.deepEqual(plan.earlier, [long, [[['output', kNotKept]]], [arrival('7')]]);
-    assert.equal(storage.items.has(kShownKey), false);
     // A reload counts what it found: the limit holds across reloads as well.
     const again = new SessionStore(storage, () => assert.fail('lost'));
     again.plan('p1');
