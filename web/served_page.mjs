@@ -1,10 +1,9 @@
 // The page as served: its opening screen put in it, what the page's own module writes before
 // its first read, so that the document draws the screen from the start; the page's script,
 // bundled with its modules (the program's digest put in it), and its style sheet, each minified
-// by esbuild, put in it too and
-// allowed by their hashes in the page's content security policy, so that nothing but the
-// document stands between the navigation and the screen; its comments, which are for whoever
-// works on it, and its indentation left out.
+// by esbuild, put in it too and allowed by their hashes in the page's content security policy,
+// so that nothing but the document stands between the navigation and the screen; its comments,
+// which are for whoever works on it, and its indentation left out.
 //
 //   node served_page.mjs MODULE PAGE SCRIPT STYLE OUTPUT
 //

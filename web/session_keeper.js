@@ -57,9 +57,12 @@ class KeptRun extends Run {
 
   end(ending) {
     if (this.ended) return;
+    // A program that failed to load (offline, say) ended nothing of the student's: the session
+    // stays as it was kept, for the next reload to give again.
+    const keep = this.#replay === null || !ending.failed;
     this.#replayed();
     super.end(ending);
-    this.#hooks.onEnded(ending);
+    if (keep) this.#hooks.onEnded(ending);
   }
 
   #act(kind, text) {
@@ -68,7 +71,9 @@ class KeptRun extends Run {
       this.#held.push([kind, text]);
       return;
     }
-    this.#hooks.onAct([kind, text]);
+    // The run takes at most a terminal's line of 4095 bytes, never fewer characters: kept so,
+    // a pasted page replays the same.
+    this.#hooks.onAct([kind, text.slice(0, 4095)]);
     this.#give([kind, text]);
   }
 

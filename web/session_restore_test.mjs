@@ -276,6 +276,26 @@ describe(`the tab's session in ${engine}`, () => {
       }
     });
 
+    it('keeps the session through a reload whose program fails to load', async () => {
+      const tab = await freshTab(served);
+      const was = await typed(tab, ['7', '13.07']);
+      // The program's WebAssembly refused, as to a page reloaded offline with no worker yet.
+      const cdp = await tab.page.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.setBypassServiceWorker', {bypass: true});
+      await tab.page.setRequestInterception(true);
+      const refuse = (request) => request.url().endsWith('.wasm') ? request.abort() :
+                                                                   request.continue();
+      tab.page.on('request', refuse);
+      await tab.reload();
+      await waitFor(() => state(tab), (seen) => seen.ended &&
+                        seen.runState.startsWith('Программу не удалось запустить'),
+                    'the failed start');
+      tab.page.off('request', refuse);
+      await tab.page.setRequestInterception(false);
+      await reloaded(tab, was, kRestored);
+    });
+
     it('brings back a session of 1 000 problems within 2 s of the navigation on the slow phone', async (t) => {
       const tab = await freshTab(served);
       const cdp = await tab.page.createCDPSession();
@@ -285,15 +305,22 @@ describe(`the tab's session in ${engine}`, () => {
         ...JSON.parse(sessionStorage.getItem('thermocheck-session')),
         current: acts.map((text) => ['l', text]),
       })), lines);
-      // The slow phone, its cache empty: every file of the page comes again over its network.
+      // The slow phone, its cache empty and the page's service worker passed by: every file of
+      // the page comes again over its network.
       await cdp.send('Network.enable');
       await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+      await cdp.send('Network.setBypassServiceWorker', {bypass: true});
       await cdp.send('Network.emulateNetworkConditions', kSlowPhone.network);
       await cdp.send('Emulation.setCPUThrottlingRate', {rate: kSlowPhone.cpuSlowdown});
+      let seen;
       try {
-        await tab.reload();
-        const seen = await waitFor(() => state(tab), (seen) => seen.restored,
-                                   'the long session', 60000);
+        // A line entered as soon as the field is there, before the program has come: it waits
+        // until the replay is through.
+        await tab.page.reload({waitUntil: 'domcontentloaded'});
+        await tab.line('7');
+        seen = await waitFor(() => state(tab), (seen) => seen.restored &&
+                                 seen.whole.endsWith(`первый вопрос задачи\n${' '.repeat(24)}\n`),
+                             'the long session', 60000);
         const ms = await tab.run(
             () => performance.getEntriesByName('session restored')[0].startTime);
         t.diagnostic(`1 000 problems back ${Math.round(ms)} ms after the navigation, ` +
@@ -305,8 +332,13 @@ describe(`the tab's session in ${engine}`, () => {
         await cdp.send('Network.emulateNetworkConditions',
                        {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
       }
-      const next = await typed(tab, ['7', '13.07']);
-      assert.match(next.whole, / Ответ правильный\n *\n Введите ответ на второй вопрос задачи\n *\n$/);
+      // The line typed meanwhile came after the last verdict replayed.
+      assert.match(seen.whole, new RegExp(' Ответ правильный\n *\n Введите номер задачи\n' +
+                                          '[^\n]*\n *\n7\n *\n Введите ответ на первый вопрос ' +
+                                          'задачи\n *\n$'));
+      const next = await typed(tab, ['13.07']);
+      assert.match(next.whole,
+                   / Ответ правильный\n *\n Введите ответ на второй вопрос задачи\n *\n$/);
     });
   }
 });
