@@ -13,9 +13,9 @@
 // The storage holds, under kHeadKey, {format, program, ended: [ending…], current: [act…] or
 // null}, written at every act; and the arrivals of run N under kRunKey + N, written once as it
 // ends, and for the run under way whenever the tab is hidden (before any reload or discard),
-// read only when another release finds them. An act
-// is [kind, text]: 'l' a line entered, 'd' the end of input, 'c' the interrupt. An arrival is
-// [[kind, text]…] with the transcript's kinds ('output', 'error', 'echo').
+// read only when another release finds them. An act is [kind, text]: 'l' a line entered, 'd'
+// the end of input, 'c' the interrupt. An arrival is [[kind, text]…] with the transcript's kinds
+// ('output', 'error', 'echo').
 
 export const kHeadKey = 'thermocheck-session';
 export const kRunKey = 'thermocheck-session-run-';
@@ -23,7 +23,7 @@ const kFormat = 1;
 
 /// The most characters the session keeps in all (the browsers allow at least five million
 /// bytes an origin, a character of Cyrillic text two of them): a thousand problems take about
-/// a quarter of it. Past it, an ended run's arrivals are not kept, only its ending.
+/// a third of it. Past it, an ended run's arrivals are not kept, only its ending.
 export const kKeptLimit = 1500000;
 
 /// A run whose arrivals were not kept, to stay within the limit, is shown by this one line.
