@@ -7,7 +7,7 @@
 // takes to arrive, and a line entered meanwhile waits for it. (The form's method is "dialog" as
 // well, which never submits outside a dialog: no Enter ever leaves the page.)
 import {CatchUp} from './catch_up.js';
-import {Run} from './run.js';
+import {SessionKeeper} from './session_keeper.js';
 import {Transcript} from './transcript.js';
 
 const byId = (id) => document.getElementById(id);
@@ -70,7 +70,9 @@ const transcript =
     new Transcript(byId('opening'), byId('log'), (text, announced) => {
       // eslint-disable-next-line no-use-before-define
       endingArrivals?.push(text);
-      catchUp.arrived(text, {told: !announced});
+      // What a reload brings back was heard before.
+      // eslint-disable-next-line no-use-before-define
+      if (!keeper.restoring) catchUp.arrived(text, {told: !announced});
       followOutput();
     });
 document.addEventListener('keydown', (event) => {
@@ -109,6 +111,7 @@ let noticeTimer = null;  // until then; a key not taken says the notice itself
 /// How the run ended, without saying again what the log has just said: the notice below the
 /// buttons, with how to start again, and the saved transcript's last line of the run.
 function describe(ending) {
+  if (ending.earlierRelease) return 'Запуск прежней версии страницы.';
   if (ending.failed) return 'Программу не удалось запустить: ' + ending.failed;
   if (ending.interrupted) return 'Работа прервана (как в терминале, без сообщения об ошибке).';
   if (ending.report.trim() === '') return `Работа завершена. Код завершения ${ending.status}.`;
@@ -126,7 +129,14 @@ function installWorker() {
   });
 }
 
+// The tab's session, kept for a reload; the program's digest is put here when the site is built.
+// eslint-disable-next-line no-undef
+const keeper = new SessionKeeper(THERMOCHECK_PROGRAM_DIGEST, transcript, (notice) => {
+  whenLoaded(() => runState.textContent = notice);
+});
+
 let run = null;
+let programReady = false;  // the program has been ready once
 let focusAtRead = false;  // the field takes the focus back when the program next waits
 
 /// The program starts once the document has loaded: the page is drawn and ready for typing
@@ -167,13 +177,25 @@ function fieldBeforeKey(event) {
   }
 }
 
-function start(first) {
+/// The buttons and the notice after a run's end.
+function showEnded(notice) {
+  restartButton.hidden = false;
+  endInputButton.hidden = true;
+  interruptButton.hidden = true;
+  loading.hidden = true;
+  runState.textContent = notice;
+}
+
+/// A run, the `first` one that the document's opening screen is of, given `replay` (the acts
+/// of the run that a reload cut short) before the student's own.
+function start(first, replay = null) {
   loading.hidden = false;
   runState.textContent = '';
-  const thisRun = new Run(transcript, {
+  const thisRun = keeper.newRun({
     onReady: () => {
       loading.hidden = true;
-      if (!first) return;
+      if (programReady) return;
+      programReady = true;
       // The moment any engine's measure can read (measure_engines.mjs).
       performance.mark('program ready');
       installWorker();
@@ -217,15 +239,11 @@ function start(first) {
           noticeTimer = setTimeout(() => run === thisRun && catchUp.arrived(tell, {told: true}),
                                    kNoticeAfter);
         }
-        restartButton.hidden = false;
-        endInputButton.hidden = true;
-        interruptButton.hidden = true;
-        loading.hidden = true;
-        runState.textContent = said;
+        showEnded(said);
       });
     },
     openingShown: first,
-  });
+  }, replay);
   run = thisRun;
   const fail = (error) => thisRun.end({failed: String(error)});
   whenLoaded(() => {
@@ -359,4 +377,13 @@ saveButton.addEventListener('click', () => {
   afterNextFrame(() => catchUp.say(saveState.textContent));
 });
 
-start(true);
+// A reload brings the tab's session back: the earlier runs shown, the run under way at the
+// prompt it was at, or the end it had come to.
+const session = keeper.restore(describe);
+if (session.ended) {
+  run = {ended: true};
+  showEnded('');
+  whenLoaded(() => afterNextFrame(() => runState.textContent = session.notice));
+} else {
+  start(session.first, session.replay);
+}

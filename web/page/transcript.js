@@ -174,6 +174,9 @@ export class Transcript {
   #quietGroup = null;  // the group that arrivals go into while the student types ahead
   #groupEnded = false;  // the last group takes no more arrivals
   #saved;
+  /// Told of the pieces of each arrival as it is added, before any run's title (the tab's
+  /// session keeps them).
+  onAdded = null;
 
   /// `opening` holds the first run's opening screen, as the document declares it, and `element`
   /// is the log after it; `onArrival(text, announced)` is told of each arrival added to the log,
@@ -277,6 +280,7 @@ export class Transcript {
 
   /// One arrival in the log.
   #add(pieces) {
+    this.onAdded?.(pieces);
     const arrival = document.createElement('div');
     const title = this.#title;
     if (title !== null) {

@@ -49,6 +49,7 @@ END_INPUT_BUTTON = 'Конец ввода'
 # The notice of how the run ended, for the plan's F6101 and its status 1.
 RUN_ENDED = ['Работа завершена', 'Код завершения 1']
 HOW_TO_RESTART = 'Чтобы начать заново, нажмите Enter'
+SESSION_RESTORED = 'Сеанс восстановлен после перезагрузки страницы.'
 # The most a return of the focus to the field may say.
 FIELD_MOST = 250
 BROWSE_MODE, FOCUS_MODE = 'Режим чтения', 'Режим фокуса'
@@ -744,7 +745,31 @@ def session(desktop, engine, site, arrivals, orca_log):
                  f'a pasted line: its echo heard once, then its answer (echo heard {echoes} '
                  'times)')
     ended(checks, spoken, 'a pasted line', 0)
+    reload_in_a_question(checks, orca_log, desktop)
     return checks
+
+
+def reload_in_a_question(checks, orca_log, desktop):
+    """A reload in the middle of a question: the session comes back with one notice and no old
+    verdict said again, the focus in the field; the next answer is judged as before it."""
+    step(orca_log, lambda: keys(desktop, 'Return'), ['Запуск 4', 'или 0 для завершения'],
+         'a fourth run')
+    for line, wanted in [('7', 'Введите ответ на первый вопрос'),
+                         ('13.07', 'Введите ответ на второй вопрос')]:
+        step(orca_log, lambda: (typed(desktop, line), keys(desktop, 'Return')), [wanted],
+             f'«{line}» Enter')
+    spoken = step(orca_log, lambda: keys(desktop, 'F5'), [SESSION_RESTORED],
+                  'a reload in the middle of a question')
+    notices = count(spoken, SESSION_RESTORED)
+    old = [text for text in ['Ответ правильный', 'Ответ неправильный', '13.07']
+           if count(spoken, text) > 0]
+    checks.check(notices == 1 and not old,
+                 f'a reload: «{SESSION_RESTORED}» heard once (heard {notices} times), no old '
+                 f'verdict or line again' + (f' (heard: {" / ".join(old)})' if old else ''))
+    spoken = step(orca_log, lambda: (typed(desktop, '0.4'), keys(desktop, 'Return')),
+                  ['Ответ правильный'], '«0.4» Enter after the reload')
+    checks.check(in_order(spoken, ['0.4', 'Ответ правильный']),
+                 'after the reload: the answer to the second question is judged right')
 
 
 def main():

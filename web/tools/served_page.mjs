@@ -1,9 +1,9 @@
 // The page as served: its opening screen put in it, what the page's own module writes before
 // its first read, so that the document draws the screen from the start; the page's script,
-// bundled with its modules, and its style sheet, each minified by esbuild, put in it too and
-// allowed by their hashes in the page's content security policy, so that nothing but the
-// document stands between the navigation and the screen; its comments, which are for whoever
-// works on it, and its indentation left out.
+// bundled with its modules (the program's digest put in it), and its style sheet, each minified
+// by esbuild, put in it too and allowed by their hashes in the page's content security policy,
+// so that nothing but the document stands between the navigation and the screen; its comments,
+// which are for whoever works on it, and its indentation left out.
 //
 //   node served_page.mjs MODULE PAGE SCRIPT STYLE OUTPUT
 //
@@ -61,9 +61,15 @@ function screenMarkup(screen) {
 // The oldest browsers the page serves: the minifiers write nothing that these lack.
 const kBrowsers = ['chrome111', 'firefox115', 'safari16.4'];
 
+/// The program's digest, which names the program that a tab's kept session was typed into: a
+/// session is given again only to the program that answered it.
+const programDigest = () =>
+  createHash('sha256').update(readFileSync(modulePath)).digest('hex').slice(0, 12);
+
 async function pageScript() {
   const {outputFiles: [bundle]} = await build({
     entryPoints: [scriptPath], bundle: true, minify: true, format: 'iife', write: false,
+    define: {THERMOCHECK_PROGRAM_DIGEST: JSON.stringify(programDigest())},
     target: kBrowsers, charset: 'utf8', legalComments: 'none', logLevel: 'error',
   });
   // esbuild writes "</script" in a string as "<\/script", so the document's parser never
