@@ -7,7 +7,8 @@
 // takes to arrive, and a line entered meanwhile waits for it. (The form's method is "dialog" as
 // well, which never submits outside a dialog: no Enter ever leaves the page.)
 import {CatchUp} from './catch_up.js';
-import {SessionKeeper} from './session_keeper.js';
+import {Run} from './run.js';
+import {kHeadKey} from './session_record.js';
 import {Transcript} from './transcript.js';
 
 const byId = (id) => document.getElementById(id);
@@ -72,7 +73,7 @@ const transcript =
       endingArrivals?.push(text);
       // What a reload brings back was heard before.
       // eslint-disable-next-line no-use-before-define
-      if (!keeper.restoring) catchUp.arrived(text, {told: !announced});
+      if (!keeper?.restoring) catchUp.arrived(text, {told: !announced});
       followOutput();
     });
 document.addEventListener('keydown', (event) => {
@@ -129,13 +130,42 @@ function installWorker() {
   });
 }
 
-// The tab's session, kept for a reload; the program's digest is put here when the site is built.
-// eslint-disable-next-line no-undef
-const keeper = new SessionKeeper(THERMOCHECK_PROGRAM_DIGEST, transcript, (notice) => {
-  whenLoaded(() => runState.textContent = notice);
-});
-
+// The tab's session, kept for a reload by its keeper (session_keeper.js), a script of its own:
+// fetched at once when the tab has a session to bring back, and otherwise once the program is
+// ready, so that none of it is on the way to the program. Until it has come, what the runs are
+// given and show is noted here, and handed to it (SessionKeeper.adopt).
+let keeper = null;
 let run = null;
+const early = {ended: [], acts: [], arrivals: []};
+transcript.onAdded = (pieces) => early.arrivals.push(pieces.map(({kind, text}) => [kind, text]));
+
+/// The keeper, once its script has come (null if it could not: the session is then not kept).
+function loadKeeper() {
+  return new Promise((loaded) => {
+    const script = document.createElement('script');
+    script.src = 'thermocheck-session.js';
+    script.onload = () => {
+      // The script declares thermocheckSession; the program's digest is put here when the site
+      // is built.
+      // eslint-disable-next-line no-undef
+      keeper = new thermocheckSession.SessionKeeper(THERMOCHECK_PROGRAM_DIGEST, transcript,
+                                                    (notice) => {
+                                                      whenLoaded(() => runState.textContent = notice);
+                                                    });
+      loaded(keeper);
+    };
+    script.onerror = () => loaded(null);
+    document.head.append(script);
+  });
+}
+
+/// Gives the run under way the student's act (Run's enter, endInput or interrupt): before the
+/// keeper has come, noted for it.
+function give(act, text) {
+  if (keeper === null && !run.ended) early.acts.push([act, text]);
+  run[act](text);
+}
+
 let programReady = false;  // the program has been ready once
 let focusAtRead = false;  // the field takes the focus back when the program next waits
 
@@ -191,7 +221,8 @@ function showEnded(notice) {
 function start(first, replay = null) {
   loading.hidden = false;
   runState.textContent = '';
-  const thisRun = keeper.newRun({
+  let thisRun = null;
+  const options = {
     onReady: () => {
       loading.hidden = true;
       if (programReady) return;
@@ -199,6 +230,7 @@ function start(first, replay = null) {
       // The moment any engine's measure can read (measure_engines.mjs).
       performance.mark('program ready');
       installWorker();
+      if (keeper === null) loadKeeper().then((kept) => kept?.adopt(run, early));
     },
     onWaiting: () => {
       if (focusAtRead) focusField();
@@ -212,6 +244,11 @@ function start(first, replay = null) {
     // a live message short to say the field. The run's last arrival went where the log is not
     // live (see the buttons), and a key that cuts the name short has the report said again.
     onEnd: (ending) => {
+      if (keeper === null) {
+        early.ended.push([ending, early.arrivals]);
+        early.acts = [];
+        early.arrivals = [];
+      }
       if (run !== thisRun) return;
       const notice = describe(ending);
       const said = `${notice} ${kHowToRestart}`;
@@ -243,7 +280,8 @@ function start(first, replay = null) {
       });
     },
     openingShown: first,
-  }, replay);
+  };
+  thisRun = keeper ? keeper.newRun(options, replay) : new Run(transcript, options);
   run = thisRun;
   const fail = (error) => thisRun.end({failed: String(error)});
   whenLoaded(() => {
@@ -304,7 +342,7 @@ controls.addEventListener('submit', (event) => {
     restart();
   } else {
     catchUp.lineSent();
-    run.enter(takeLine());
+    give('enter', takeLine());
   }
 });
 field.addEventListener('beforeinput', (event) => {
@@ -326,7 +364,7 @@ field.addEventListener('keydown', (event) => {
     if (run.ended) {
       sayNotTaken();
     } else {
-      run.endInput('');
+      give('endInput', '');
     }
   } else if (key === 'c' && field.selectionStart === field.selectionEnd &&
              String(window.getSelection()) === '') {
@@ -335,7 +373,7 @@ field.addEventListener('keydown', (event) => {
     if (run.ended) {
       sayNotTaken();
     } else {
-      run.interrupt(takeLine());
+      give('interrupt', takeLine());
     }
   }
 });
@@ -348,14 +386,14 @@ endInputButton.addEventListener('click', () => {
   focusAtRead = true;
   endingArrivals = [];
   transcript.beginQuiet();
-  run.endInput(takeLine());
+  give('endInput', takeLine());
 });
 interruptButton.addEventListener('click', () => {
   if (run.ended) return;
   focusAtRead = true;
   endingArrivals = [];
   transcript.beginQuiet();
-  run.interrupt(takeLine());
+  give('interrupt', takeLine());
 });
 restartButton.addEventListener('click', restart);
 
@@ -377,13 +415,38 @@ saveButton.addEventListener('click', () => {
   afterNextFrame(() => catchUp.say(saveState.textContent));
 });
 
-// A reload brings the tab's session back: the earlier runs shown, the run under way at the
-// prompt it was at, or the end it had come to.
-const session = keeper.restore(describe);
-if (session.ended) {
-  run = {ended: true};
-  showEnded('');
-  whenLoaded(() => afterNextFrame(() => runState.textContent = session.notice));
+/// A reload brings the tab's session back: the earlier runs shown, the run under way at the
+/// prompt it was at, or the end it had come to.
+function restore() {
+  const session = keeper.restore(describe);
+  if (session.ended) {
+    run = {ended: true};
+    showEnded('');
+    whenLoaded(() => afterNextFrame(() => runState.textContent = session.notice));
+  } else {
+    start(session.first, session.replay);
+  }
+}
+
+let kept = false;
+try {
+  kept = sessionStorage.getItem(kHeadKey) !== null;
+} catch {
+  // Storage refused: nothing to bring back.
+}
+if (kept) {
+  // What is typed while the keeper comes waits for the run it brings.
+  const typed = [];
+  run = {ended: false};
+  for (const act of ['enter', 'endInput', 'interrupt']) run[act] = (text) => typed.push([act, text]);
+  loadKeeper().then((loaded) => {
+    if (loaded === null) {
+      start(true);
+    } else {
+      restore();
+    }
+    for (const [act, text] of typed) if (!run.ended) run[act](text);
+  });
 } else {
-  start(session.first, session.replay);
+  start(true);
 }

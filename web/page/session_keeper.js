@@ -11,6 +11,13 @@ import {SessionStore} from './session_record.js';
 
 const encoder = new TextEncoder();
 
+/// The kinds of the acts kept, and Run's methods for them.
+const kActs = {l: 'enter', d: 'endInput', c: 'interrupt'};
+const kActKinds = {enter: 'l', endInput: 'd', interrupt: 'c'};
+/// A run takes at most a terminal's line of 4095 bytes, never fewer characters: kept so, a
+/// pasted page replays the same.
+const kLineLimit = 4095;
+
 const kRestored = 'Сеанс восстановлен после перезагрузки страницы.';
 const kHowToRestart = 'Чтобы начать заново, нажмите Enter.';
 const kRestoredEnded = `${kRestored} Работа была завершена. ${kHowToRestart}`;
@@ -71,14 +78,12 @@ class KeptRun extends Run {
       this.#held.push([kind, text]);
       return;
     }
-    // The run takes at most a terminal's line of 4095 bytes, never fewer characters: kept so,
-    // a pasted page replays the same.
-    this.#hooks.onAct([kind, text.slice(0, 4095)]);
+    this.#hooks.onAct([kind, text.slice(0, kLineLimit)]);
     this.#give([kind, text]);
   }
 
   #give([kind, text]) {
-    super[{l: 'enter', d: 'endInput', c: 'interrupt'}[kind]](text);
+    super[kActs[kind]](text);
   }
 
   #waiting() {
@@ -123,7 +128,7 @@ export class SessionKeeper {
     };
     // The tab is hidden before any reload and before the browser discards it.
     const keepShown = () => {
-      if (this.#head.current !== null) {
+      if (this.#head && this.#head.current !== null) {
         this.#store.writeRun(this.#head.ended.length + 1, this.#arrivals, false);
       }
     };
@@ -162,13 +167,54 @@ export class SessionKeeper {
     return {ended: false, first: plan.earlier.length === 0, replay: plan.replay};
   }
 
+  /// The runs of a first visit made before the keeper came, kept from now on: `early` is what
+  /// they were given and showed ({ended: [[ending, arrivals]…], acts: [[act, text]…], arrivals}
+  /// with Run's acts, the last two of the run under way), `run` the run under way, whose acts are
+  /// kept as they come, as a run of newRun's are.
+  adopt(run, early) {
+    this.#head = {program: this.#program, ended: [], current: []};
+    for (const [ending, arrivals] of early.ended) {
+      this.#head.ended.push(ending);
+      this.#store.writeRun(this.#head.ended.length, arrivals);
+    }
+    if (run.ended) {
+      this.#head.current = null;
+      this.#store.writeHead(this.#head);
+      return;
+    }
+    this.#arrivals = early.arrivals;
+    const hooks = this.#hooks();
+    for (const [kind, act] of Object.entries(kActs)) {
+      const given = run[act].bind(run);
+      run[act] = (text) => {
+        if (!run.ended) hooks.onAct([kind, text.slice(0, kLineLimit)]);
+        given(text);
+      };
+    }
+    const end = run.end.bind(run);
+    run.end = (ending) => {
+      if (run.ended) return;
+      end(ending);
+      hooks.onEnded(ending);
+    };
+    for (const [act, text] of early.acts) {
+      this.#head.current.push([kActKinds[act], text.slice(0, kLineLimit)]);
+    }
+    this.#store.writeHead(this.#head);
+  }
+
   /// A run of the program (as `new Run(transcript, options)`), whose acts and ending are kept;
   /// given `replay`, it first takes those acts.
   newRun(options, replay = null) {
     if (replay === null) this.#head.current = [];
     this.#arrivals = [];
     this.#store.writeHead(this.#head);
-    return new KeptRun(this.#transcript, options, replay, {
+    return new KeptRun(this.#transcript, options, replay, this.#hooks());
+  }
+
+  /// What a kept run tells the keeper.
+  #hooks() {
+    return {
       onAct: (act) => {
         this.#head.current?.push(act);
         this.#store.writeHead(this.#head);
@@ -184,7 +230,7 @@ export class SessionKeeper {
         this.#restored();
         if (!this.#store.lost) this.#tell(this.#notice);
       },
-    });
+    };
   }
 
   /// One arrival of an earlier run, as the transcript took it then.

@@ -5,7 +5,11 @@
 // so that nothing but the document stands between the navigation and the screen; its comments,
 // which are for whoever works on it, and its indentation left out.
 //
-//   node served_page.mjs MODULE PAGE SCRIPT STYLE OUTPUT
+//   node served_page.mjs MODULE PAGE SCRIPT STYLE OUTPUT SESSION_SCRIPT SESSION_OUTPUT
+//
+// The tab's session keeper, which no first visit needs on its way to the program, is a script
+// of its own (SESSION_OUTPUT), bundled and minified the same way, that declares
+// thermocheckSession, its module's exports.
 //
 // The module runs here as in the page, its terminal keeping what it writes; a module that
 // writes to standard error, ends or fails before it first reads makes no page.
@@ -18,7 +22,8 @@ import {build, transform} from 'esbuild';
 import {kStandardOutput} from '../page/streams.js';
 import {linesOf} from '../page/transcript.js';
 
-const [modulePath, pagePath, scriptPath, stylePath, outputPath] = process.argv.slice(2);
+const [modulePath, pagePath, scriptPath, stylePath, outputPath, sessionPath, sessionOutputPath] =
+    process.argv.slice(2);
 
 async function openingScreen() {
   const context = {TextDecoder, TextEncoder, WebAssembly, URL, atob, fetch, console,
@@ -66,12 +71,18 @@ const kBrowsers = ['chrome111', 'firefox115', 'safari16.4'];
 const programDigest = () =>
   createHash('sha256').update(readFileSync(modulePath)).digest('hex').slice(0, 12);
 
-async function pageScript() {
+/// The script bundled from `entry` and minified; `globalName` declares its exports.
+async function bundled(entry, globalName = undefined) {
   const {outputFiles: [bundle]} = await build({
-    entryPoints: [scriptPath], bundle: true, minify: true, format: 'iife', write: false,
+    entryPoints: [entry], bundle: true, minify: true, format: 'iife', globalName, write: false,
     define: {THERMOCHECK_PROGRAM_DIGEST: JSON.stringify(programDigest())},
     target: kBrowsers, charset: 'utf8', legalComments: 'none', logLevel: 'error',
   });
+  return bundle;
+}
+
+async function pageScript() {
+  const bundle = await bundled(scriptPath);
   // esbuild writes "</script" in a string as "<\/script", so the document's parser never
   // ends the script early.
   if (/<\/script/i.test(bundle.text)) throw new Error('the script holds "</script"');
@@ -114,6 +125,7 @@ try {
   page = put(page, '@OPENING_SCREEN@', screenMarkup(await openingScreen()));
   page = put(page, '@PAGE_SCRIPT@', script);
   writeFileSync(outputPath, page);
+  writeFileSync(sessionOutputPath, (await bundled(sessionPath, 'thermocheckSession')).text);
 } catch (error) {
   console.error(`served_page.mjs: ${error.message}`);
   process.exit(1);
