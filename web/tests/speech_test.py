@@ -37,9 +37,10 @@ PLAN = ['15', '3.36', '15', '9', 'abc']
 START_TIMEOUT = 60
 STEP_TIMEOUT = 30
 LINE_TIMEOUT = 20
-# How long a student listens to an answer before typing on (the page says again what a key
-# pressed within a second of its coming cut off), and how long a step's stragglers take.
-LISTEN = 1.5
+# How long a student listens to an answer before typing on: to its verdict's last word at an
+# ordinary speaking rate, about 2 s for «3.36 Ответ правильный» (the page says again a verdict
+# that a key cut off before that); and how long a step's stragglers take.
+LISTEN = 3
 SETTLE = 2
 
 FIELD_LABEL = 'Строка ввода'
@@ -52,6 +53,19 @@ HOW_TO_RESTART = 'Чтобы начать заново, нажмите Enter'
 SESSION_RESTORED = 'Сеанс восстановлен после перезагрузки страницы.'
 # The most a return of the focus to the field may say.
 FIELD_MOST = 250
+# The most said from a fresh start until the program waits for a problem number.
+RESTART_MOST = 150
+NUMBER_PROMPT = ['Введите номер задачи', 'или 0 для завершения работы с программой']
+# Where the verdict begins, at most, in what is said after an answer's Enter.
+VERDICT_WITHIN = 40
+# No utterance at any pace is longer than this: a few arrivals, never the whole session.
+UTTERANCE_MOST = 600
+RIGHT, WRONG = 'Ответ правильный', 'Ответ неправильный'
+SAVED = 'Протокол сохранён в папку загрузок браузера'
+INTERRUPTED = 'Работа прервана'
+# Problems of one question each with their right answers; a wrong one is made unique by its
+# digits, a right one by its trailing zeros, so that each verdict is known by its echo.
+ANSWER_KEY = [('15', '3.36'), ('135', '-125.3'), ('13', '0.468'), ('123', '.332')]
 BROWSE_MODE, FOCUS_MODE = 'Режим чтения', 'Режим фокуса'
 TRANSCRIPT_HEADING = 'Протокол'
 LOADING = 'Программа загружается…'
@@ -438,6 +452,8 @@ FIREFOX_PREFS = {
     'browser.translations.enable': 'false',
     'browser.sessionstore.resume_from_crash': 'false',
     'browser.tabs.warnOnClose': 'false',
+    # A saved file goes to the downloads folder without a question; the panel still opens.
+    'browser.download.always_ask_before_handling_new_types': 'false',
 }
 
 
@@ -458,7 +474,8 @@ def keys(desktop, *names):
 
 
 def typed(desktop, text):
-    subprocess.run(['xdotool', 'type', '--delay', '80', text], env=desktop.env, check=True)
+    # (After --, a text that begins with a minus is typed, not taken for an option.)
+    subprocess.run(['xdotool', 'type', '--delay', '80', '--', text], env=desktop.env, check=True)
 
 
 class Checks:
@@ -580,6 +597,93 @@ def ended(checks, spoken, name, field_moves):
                  f'{fields} times, «{RESTART_BUTTON}» {buttons} times)')
 
 
+def fresh_start(checks, orca_log, act, name, title):
+    """A new run from `act()`: what is said until the program's prompt, the run's title and the
+    prompt, in at most RESTART_MOST characters after the field if the focus moved to it (said
+    once, in at most FIELD_MOST characters, with its label and hint)."""
+    since = orca_log.mark()
+    act()
+    wanted = [title] + NUMBER_PROMPT
+    orca_log.wait_for(since, lambda s: in_order(s, wanted), STEP_TIMEOUT)
+    time.sleep(SETTLE)
+    spoken = orca_log.spoken(since)
+    print(f'  {name}:', flush=True)
+    show(spoken)
+    checks.check(in_order(spoken, wanted), f'{name}: then, in order: {" / ".join(wanted)}')
+    fields, hints = count(spoken, FIELD_LABEL), count(spoken, FIELD_HINT)
+    checks.check(fields <= 1 and hints == fields,
+                 f'{name}: the field said at most once (heard {fields} and {hints} times)')
+    # After the field's own presentation (its label, hint and mode).
+    start = 0
+    if fields:
+        start = next(i for i, u in enumerate(spoken) if FIELD_LABEL in u.text) + 1
+        field = [u for u in spoken[:start]]
+        while start < len(spoken) and (FIELD_HINT in spoken[start].text or
+                                       spoken[start].text == FOCUS_MODE):
+            field.append(spoken[start])
+            start += 1
+        said = sum(len(u.text) for u in field)
+        checks.check(said <= FIELD_MOST,
+                     f'{name}: the field in at most {FIELD_MOST} characters (heard {said})')
+    said = ' '.join(u.text for u in spoken[start:])
+    end = said.find(NUMBER_PROMPT[-1])
+    characters = end + len(NUMBER_PROMPT[-1]) if end >= 0 else len(said)
+    checks.check(characters <= RESTART_MOST,
+                 f'{name}: at most {RESTART_MOST} characters until the prompt (heard '
+                 f'{characters})')
+    return spoken
+
+
+def answers(problems, right_every):
+    """The lines of `problems` problems, each its number and an answer, right at every
+    `right_every`-th; each answer with the verdict it must bring."""
+    plan = []
+    for index in range(problems):
+        number, answer = ANSWER_KEY[index % len(ANSWER_KEY)]
+        if index % right_every == 0:
+            plan.append((number, answer + '0' * (index // len(ANSWER_KEY) + 1), RIGHT))
+        else:
+            plan.append((number, f'{20 + index}.707', WRONG))
+    return plan
+
+
+def at_pace(checks, orca_log, desktop, plan, pauses, name, last=()):
+    """The plan typed at the student's own pace: each line's keys at 80 ms, then a pause of the
+    next of `pauses` seconds after its answer has come. Nothing grows: no utterance longer than
+    UTTERANCE_MOST characters, each verdict heard at most twice; each verdict early in what is
+    said after its Enter. Returns what was said and each answer's verdict as heard."""
+    since = orca_log.mark()
+    verdicts = []
+    lines = [line for number, answer, verdict in plan for line in (number, answer)]
+    for index, line in enumerate(list(lines) + list(last)):
+        entered = orca_log.mark()
+        typed(desktop, line)
+        keys(desktop, 'Return')
+        if index < len(lines) and index % 2 == 1:
+            verdicts.append((f'{line} {plan[index // 2][2]}', entered))
+        time.sleep(pauses[index % len(pauses)])
+    time.sleep(SETTLE * 2)
+    spoken = orca_log.spoken(since)
+    print(f'  {name}:', flush=True)
+    show(spoken)
+    longest = max((len(u.text) for u in spoken), default=0)
+    checks.check(longest <= UTTERANCE_MOST,
+                 f'{name}: no utterance longer than {UTTERANCE_MOST} characters (longest '
+                 f'{longest})')
+    heard = {verdict: count(spoken, verdict) for verdict, _ in verdicts}
+    often = [f'{verdict} × {times}' for verdict, times in heard.items() if times > 2]
+    checks.check(not often, f'{name}: each verdict heard at most twice' +
+                 (f' ({", ".join(often[:3])})' if often else ''))
+    late = []
+    for verdict, entered in verdicts:
+        first = next((u.text for u in orca_log.spoken(entered) if verdict in u.text), None)
+        if first is not None and first.find(verdict.split(' ', 1)[1]) > VERDICT_WITHIN:
+            late.append(first[:80])
+    checks.check(not late, f'{name}: each verdict within {VERDICT_WITHIN} characters of what '
+                           f'is said after its Enter' + (f' (late: «{late[0]}…»)' if late else ''))
+    return spoken, heard
+
+
 def step(orca_log, act, wanted, name, settle=True, each=False):
     """What `act()` makes Orca say, once all of `wanted` has been heard in order (`each`: in
     any order)."""
@@ -597,6 +701,8 @@ def step(orca_log, act, wanted, name, settle=True, each=False):
 
 def session(desktop, engine, site, arrivals, orca_log):
     checks = Checks()
+    # What the browser saves goes to the desktop's own downloads folder, with no question.
+    os.makedirs(os.path.join(desktop.env['HOME'], 'Downloads'))
     bring_up(desktop, orca_log)
     url = serve(desktop, site)
 
@@ -697,8 +803,7 @@ def session(desktop, engine, site, arrivals, orca_log):
     keys(desktop, 'b')
     found = orca_log.wait_for_text(button, [RESTART_BUTTON], LINE_TIMEOUT)
     checks.check(found, f'browse mode: B reaches «{RESTART_BUTTON}»')
-    field_returns(checks, orca_log, lambda: keys(desktop, 'Return'), 'a fresh start', heard,
-                  ['Запуск 2'] + opening)
+    fresh_start(checks, orca_log, lambda: keys(desktop, 'Return'), '«Начать заново»', 'Запуск 2')
     # Two lines typed at once, right after: the fresh run's prompt, then both answers.
     typed_ahead(checks, orca_log, desktop, ['15', '3.36'],
                 ['15', 'Введите ответ задачи', '3.36', 'Ответ правильный',
@@ -725,10 +830,12 @@ def session(desktop, engine, site, arrivals, orca_log):
                   ['end of file encountered', FIELD_LABEL, RUN_ENDED[0]], '«Конец ввода»',
                   each=True)
     ended(checks, spoken, '«Конец ввода»', 1)
+    checks.check(in_order(spoken, ['end of file encountered', RUN_ENDED[0], FIELD_LABEL]),
+                 '«Конец ввода»: the report and the notice first, then the field')
 
     # Enter after the end: a new run under the earlier ones, nothing wiped.
-    spoken = step(orca_log, lambda: keys(desktop, 'Return'),
-                  ['Запуск 3', 'или 0 для завершения работы с программой'], 'Enter after the end')
+    spoken = fresh_start(checks, orca_log, lambda: keys(desktop, 'Return'), 'Enter after the end',
+                         'Запуск 3')
     checks.check(in_order(spoken, ['Запуск 3']),
                  'Enter after the end: a third run begins, under its heading')
     time.sleep(LISTEN)
@@ -745,15 +852,76 @@ def session(desktop, engine, site, arrivals, orca_log):
                  f'a pasted line: its echo heard once, then its answer (echo heard {echoes} '
                  'times)')
     ended(checks, spoken, 'a pasted line', 0)
-    reload_in_a_question(checks, orca_log, desktop)
+    time.sleep(LISTEN)
+
+    # At the student's own pace: 12 problems at 1-2 s between lines, each verdict typed over
+    # before its last word at an ordinary rate, and said again once the student pauses.
+    fresh_start(checks, orca_log, lambda: keys(desktop, 'Return'), 'Enter after the end again',
+                'Запуск 4')
+    spoken, heard = at_pace(checks, orca_log, desktop, answers(12, 3),
+                            [1.0, 1.4, 1.8, 1.2, 1.6, 2.0, 1.1, 1.5, 1.9, 1.3, 1.7],
+                            '12 problems at 1-2 s')
+    again = [verdict for verdict, times in list(heard.items())[:-1] if times != 2]
+    checks.check(not again, '12 problems at 1-2 s: each verdict typed over heard again, once' +
+                 (f' (not: {" / ".join(again[:3])})' if again else ''))
+    time.sleep(LISTEN)
+
+    # A save in the middle of a run: the next line typed goes to the program (after Firefox's
+    # downloads panel, closed by Escape), and the student hears where the file went, once.
+    step(orca_log, lambda: (typed(desktop, '15'), keys(desktop, 'Return')),
+         ['Введите ответ задачи'], 'a problem before the save')
+    time.sleep(LISTEN)
+    downloads = os.path.join(desktop.env['HOME'], 'Downloads')
+    spoken = step(orca_log, lambda: keys(desktop, 'Tab', 'Tab', 'Tab', 'Return'), [SAVED],
+                  '«Сохранить протокол»')
+    saves = sum(u.text.count(SAVED) for u in spoken)
+    files = sorted(os.listdir(downloads)) if os.path.isdir(downloads) else []
+    named = [u.text for u in spoken if SAVED in u.text]
+    checks.check(saves == 1 and len(files) == 1 and files[0] in ' '.join(named),
+                 f'«Сохранить протокол»: where the file went and its name, said once (said '
+                 f'{saves} times; files {files})')
+    if engine == 'firefox':
+        keys(desktop, 'Escape')
+        time.sleep(SETTLE)
+    spoken = step(orca_log, lambda: (typed(desktop, '3.36'), keys(desktop, 'Return')),
+                  ['3.36', RIGHT], 'a line after the save')
+    checks.check(in_order(spoken, [f'3.36 {RIGHT}']),
+                 'a line after the save: it reaches the program, and is answered')
+    checks.check(len(os.listdir(downloads)) == 1, 'a line after the save: Enter saves nothing')
+    time.sleep(LISTEN)
+
+    # «Прервать» by its button: the notice first, then the field, once.
+    spoken = step(orca_log, lambda: keys(desktop, 'Tab', 'Tab', 'Return'),
+                  [INTERRUPTED, FIELD_LABEL], '«Прервать»')
+    fields = count(spoken, FIELD_LABEL)
+    checks.check(in_order(spoken, [INTERRUPTED, FIELD_LABEL]) and fields == 1,
+                 f'«Прервать»: the notice first, then the field, once (heard {fields} times)')
+
+    # 20 problems at 0.5-0.9 s, then 0: nothing grows, and the ending in order.
+    fresh_start(checks, orca_log, lambda: keys(desktop, 'Return'), 'Enter after «Прервать»',
+                'Запуск 5')
+    before_end = orca_log.mark()
+    at_pace(checks, orca_log, desktop, answers(20, 2), [0.5, 0.7, 0.9, 0.6, 0.8],
+            '20 problems at 0.5-0.9 s', last=['0'])
+    spoken = orca_log.spoken(before_end)
+    stop = next((i for i, u in enumerate(spoken) if 'Stop - Program terminated' in u.text), None)
+    notice = next((i for i, u in enumerate(spoken) if 'Работа завершена' in u.text), None)
+    checks.check(stop is not None and notice is not None and
+                 (stop < notice or (stop == notice and in_order(
+                     [spoken[stop]], ['Stop - Program terminated', 'Работа завершена']))),
+                 '20 problems at 0.5-0.9 s: the log\'s last lines before the ending\'s notice')
+    time.sleep(LISTEN)
+
+    reload_in_a_question(checks, orca_log, desktop, 'Запуск 6')
     return checks
 
 
-def reload_in_a_question(checks, orca_log, desktop):
-    """A reload in the middle of a question: the session comes back with one notice and no old
-    verdict said again, the focus in the field; the next answer is judged as before it."""
-    step(orca_log, lambda: keys(desktop, 'Return'), ['Запуск 4', 'или 0 для завершения'],
-         'a fourth run')
+def reload_in_a_question(checks, orca_log, desktop, title):
+    """A reload in the middle of a question, in the run that Enter after an ending starts
+    (`title`): the session comes back with one notice and no old verdict said again, the focus
+    in the field; the next answer is judged as before it."""
+    step(orca_log, lambda: keys(desktop, 'Return'), [title, 'или 0 для завершения'],
+         f'a new run, {title}')
     for line, wanted in [('7', 'Введите ответ на первый вопрос'),
                          ('13.07', 'Введите ответ на второй вопрос')]:
         step(orca_log, lambda: (typed(desktop, line), keys(desktop, 'Return')), [wanted],
