@@ -43,6 +43,15 @@ function afterNextFrame(then) {
 // some never say a description. Later returns to the field say only its label and its hint: a
 // screen reader ignores a name changed while the object is not focused. The page stays at its
 // top, as the autofocus attribute would not leave it on a phone.
+// A tab with a session to bring back heard its opening screen before: the field is named by
+// its label alone.
+let kept = false;
+try {
+  kept = sessionStorage.getItem(kHeadKey) !== null;
+} catch {
+  // Storage refused: nothing to bring back.
+}
+if (kept) field.setAttribute('aria-labelledby', 'line-label');
 if (document.activeElement === null || document.activeElement === document.body) {
   field.focus({preventScroll: true});
 }
@@ -120,10 +129,14 @@ function describe(ending) {
       `Код завершения ${ending.status}.`;
 }
 
-/// The service worker, which stores the site for a reload without a network: installed once
-/// the program is first ready, so that its script and its copies of the files take nothing from
-/// the way there.
-function installWorker() {
+/// The service worker, which stores the site for a reload without a network, and the manifest:
+/// both once the program is first ready, so that they take nothing from the way there.
+function installSite() {
+  // The manifest too, which makes the page installable: what it names is fetched after it.
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.webmanifest';
+  document.head.append(manifest);
   if (!('serviceWorker' in navigator) || !location.protocol.startsWith('http')) return;
   navigator.serviceWorker.register('sw.js').catch(() => {
     // Without it the page works as before; it only does not open offline.
@@ -139,6 +152,14 @@ let run = null;
 const early = {ended: [], acts: [], arrivals: []};
 transcript.onAdded = (pieces) => early.arrivals.push(pieces.map(({kind, text}) => [kind, text]));
 
+/// A notice of the session's (that it came back, or will not be kept): shown, and said once.
+function tellSession(notice) {
+  whenLoaded(() => {
+    runState.textContent = notice;
+    announce(notice);
+  });
+}
+
 /// The keeper, once its script has come (null if it could not: the session is then not kept).
 function loadKeeper() {
   return new Promise((loaded) => {
@@ -149,9 +170,7 @@ function loadKeeper() {
       // is built.
       // eslint-disable-next-line no-undef
       keeper = new thermocheckSession.SessionKeeper(THERMOCHECK_PROGRAM_DIGEST, transcript,
-                                                    (notice) => {
-                                                      whenLoaded(() => runState.textContent = notice);
-                                                    });
+                                                    tellSession);
       loaded(keeper);
     };
     script.onerror = () => loaded(null);
@@ -229,7 +248,7 @@ function start(first, replay = null) {
       programReady = true;
       // The moment any engine's measure can read (measure_engines.mjs).
       performance.mark('program ready');
-      installWorker();
+      installSite();
       if (keeper === null) loadKeeper().then((kept) => kept?.adopt(run, early));
     },
     onWaiting: () => {
@@ -422,18 +441,12 @@ function restore() {
   if (session.ended) {
     run = {ended: true};
     showEnded('');
-    whenLoaded(() => afterNextFrame(() => runState.textContent = session.notice));
+    whenLoaded(() => afterNextFrame(() => tellSession(session.notice)));
   } else {
     start(session.first, session.replay);
   }
 }
 
-let kept = false;
-try {
-  kept = sessionStorage.getItem(kHeadKey) !== null;
-} catch {
-  // Storage refused: nothing to bring back.
-}
 if (kept) {
   // What is typed while the keeper comes waits for the run it brings.
   const typed = [];

@@ -145,7 +145,8 @@ async function reloaded(tab, was, notice) {
   assert.equal(seen.whole, was.whole, 'each line back once, as it was');
   assert.deepEqual(seen.titles, was.titles);
   assert.equal(seen.live, 0, 'nothing brought back is in a live group of the log');
-  assert.equal(seen.catchUp, '', 'nothing said again by the catch-up');
+  // The announcer says the notice, and nothing of what came back.
+  assert.ok(['', notice].includes(seen.catchUp), `nothing said again: ${seen.catchUp}`);
   assert.equal(seen.focused, 'line');
   assert.ok(notice.length <= 120);
   return seen;
@@ -159,6 +160,8 @@ async function freshTab(served, url = served.server.url) {
                              (seen) => seen.whole.trimEnd().endsWith(kNumberPrompt));
   assert.deepEqual(seen.titles, []);
   assert.equal(seen.runState, '');
+  // The session's keeper, which comes once the program is ready, keeps the tab's session.
+  await waitFor(() => state(tab), (seen) => seen.kept >= 1, 'the tab\'s session kept');
   return tab;
 }
 
@@ -201,8 +204,9 @@ describe(`the tab's session in ${engine}`, () => {
     assert.ok(!/Запуск 3/.test(second.whole));
     await reloaded(tab, second, kRestored);
 
+    // Only the new tab's own fresh session, once its keeper has come.
     const other = await freshTab(served);
-    assert.equal((await state(other)).kept, 1, 'only the new tab\'s own fresh session');
+    await waitFor(() => state(other), (seen) => seen.kept === 1, 'the new tab\'s own session');
   });
 
   it('says once that a full storage will not keep the session, and goes on', async () => {
