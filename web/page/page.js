@@ -154,6 +154,7 @@ transcript.onAdded = (pieces) => early.arrivals.push(pieces.map(({kind, text}) =
 
 /// A notice of the session's (that it came back, or will not be kept): shown, and said once.
 function tellSession(notice) {
+  byId('log').removeAttribute('aria-hidden');
   whenLoaded(() => {
     runState.textContent = notice;
     announce(notice);
@@ -437,7 +438,11 @@ saveButton.addEventListener('click', () => {
 /// A reload brings the tab's session back: the earlier runs shown, the run under way at the
 /// prompt it was at, or the end it had come to.
 function restore() {
+  // What comes back was heard before: the log is hidden from a screen reader until the notice
+  // says it is back, and then comes as a log of its own, whose lines no reader says as new.
+  byId('log').setAttribute('aria-hidden', 'true');
   const session = keeper.restore(describe);
+  if (!session.ended && !keeper.restoring) byId('log').removeAttribute('aria-hidden');
   if (session.ended) {
     run = {ended: true};
     showEnded('');
