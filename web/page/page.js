@@ -157,7 +157,9 @@ function tellSession(notice) {
   byId('log').removeAttribute('aria-hidden');
   whenLoaded(() => {
     runState.textContent = notice;
-    announce(notice);
+    // Said once the log shown again has reached the screen reader, which would drop a message
+    // that comes with it.
+    afterNextFrame(() => setTimeout(() => announce(notice), kNoticeAfter));
   });
 }
 
