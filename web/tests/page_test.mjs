@@ -24,6 +24,7 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {launchChromium, launchFirefox, launchWebKit} from './browsers.mjs';
 import {serveSite} from './site_server.mjs';
+import {sleep, waitFor} from './waiting.mjs';
 
 const sourceDir = fileURLToPath(new URL('../..', import.meta.url));
 const engine = process.env.THERMOCHECK_BROWSER || 'chromium';
@@ -43,22 +44,9 @@ const kRight = ' Ответ правильный\n';
 const kHint = 'Номер задачи или ответ, затем Enter. Ctrl-D в пустом поле — конец ввода, Ctrl-C — ' +
     'прерывание.';
 
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 // The longest an ending's report and notice take to say, after which the field has the focus.
 const kSaidEnding = 15000;
 const kNotTaken = 'Ввод не принят.';
-
-/// Polls `probe` (async) until `accept` takes its value; fails with the last value.
-async function waitFor(probe, accept, what, timeout = 10000) {
-  const deadline = Date.now() + timeout;
-  let value;
-  while (Date.now() < deadline) {
-    value = await probe();
-    if (accept(value)) return value;
-    await sleep(25);
-  }
-  assert.fail(`${what} never came; last seen:\n${JSON.stringify(value, null, 1)}`);
-}
 
 // In the page: the run under way, and how many there have been.
 function pageState() {

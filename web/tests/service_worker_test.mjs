@@ -22,6 +22,7 @@ import {fileURLToPath} from 'node:url';
 
 import {launchChromium, launchFirefox, launchWebKit} from './browsers.mjs';
 import {serveSite} from './site_server.mjs';
+import {waitFor} from './waiting.mjs';
 
 const webDir = dirname(dirname(fileURLToPath(import.meta.url)));
 const sourceDir = dirname(webDir);
@@ -35,20 +36,6 @@ const kModule = 'thermocheck-page.js';
 const kWasm = 'thermocheck-page.wasm';
 // How long the page sees no worker installing before a try is taken to be over (ms).
 const kSteady = 1000;
-
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-/// Polls `probe` (async) until `accept` takes its value; fails with the last value.
-async function waitFor(probe, accept, what, timeout = 15000) {
-  const deadline = Date.now() + timeout;
-  let value;
-  while (Date.now() < deadline) {
-    value = await probe();
-    if (accept(value)) return value;
-    await sleep(50);
-  }
-  assert.fail(`${what} never came; last seen:\n${JSON.stringify(value, null, 1)}`);
-}
 
 /// A release named `mark`, in a folder of `work`: the built site, its document and module
 /// marked, and its worker written anew for these files as the build writes it.

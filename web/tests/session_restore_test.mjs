@@ -13,6 +13,7 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {launchChromium, launchFirefox, launchWebKit} from './browsers.mjs';
 import {serveSite} from './site_server.mjs';
+import {sleep, waitFor} from './waiting.mjs';
 import {kSlowPhone} from './slow_phone.mjs';
 
 const engine = process.env.THERMOCHECK_BROWSER || 'chromium';
@@ -26,19 +27,6 @@ const kReadOnly =
     'Прежний сеанс показан только для чтения: страница обновилась. Начат новый запуск.';
 const kLost = 'Сеанс не сохранится при перезагрузке: браузер не даёт его хранить.';
 const kNumberPrompt = 'или 0 для завершения работы с программой';
-
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-async function waitFor(probe, accept, what, timeout = 15000) {
-  const deadline = Date.now() + timeout;
-  let value;
-  while (Date.now() < deadline) {
-    value = await probe();
-    if (accept(value)) return value;
-    await sleep(25);
-  }
-  assert.fail(`${what} never came; last seen:\n${JSON.stringify(value, null, 1)}`);
-}
 
 // In the page: what it shows and whether the program waits for a line.
 function pageState() {
